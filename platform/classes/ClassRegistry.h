@@ -78,28 +78,29 @@ public:
         return *this;
     }
 
-    Published& Integer(std::string Name, void (T::*Set)(int))
+    // Setters are member functions or callables taking (T&, value).
+    template <typename F> Published& Integer(std::string Name, F Set)
     {
         return Value(std::move(Name), [Set](T& o, const StreamValue& v, const ReadContext&) {
             const int64_t n = v.AsInteger();
             if (n < INT32_MIN || n > INT32_MAX)
                 throw EReadError("Invalid property value");
-            (o.*Set)(int(n));
+            std::invoke(Set, o, int(n));
         });
     }
 
-    Published& Bool(std::string Name, void (T::*Set)(bool))
+    template <typename F> Published& Bool(std::string Name, F Set)
     {
-        return Value(std::move(Name), [Set](T& o, const StreamValue& v, const ReadContext&) { (o.*Set)(v.AsBool()); });
+        return Value(std::move(Name), [Set](T& o, const StreamValue& v, const ReadContext&) { std::invoke(Set, o, v.AsBool()); });
     }
 
-    Published& String(std::string Name, void (T::*Set)(const std::string&))
+    template <typename F> Published& String(std::string Name, F Set)
     {
-        return Value(std::move(Name), [Set](T& o, const StreamValue& v, const ReadContext&) { (o.*Set)(v.AsString()); });
+        return Value(std::move(Name), [Set](T& o, const StreamValue& v, const ReadContext&) { std::invoke(Set, o, v.AsString()); });
     }
 
-    template <typename E>
-    Published& Enum(std::string Name, void (T::*Set)(E), std::initializer_list<std::pair<const char*, E>> Names)
+    template <typename E, typename F>
+    Published& Enum(std::string Name, F Set, std::initializer_list<std::pair<const char*, E>> Names)
     {
         std::map<std::string, E, std::less<>> names;
         for (const auto& [name, value] : Names)
@@ -108,7 +109,7 @@ public:
             const auto it = names.find(v.AsIdent());
             if (it == names.end())
                 throw EReadError("Invalid property value " + v.AsIdent());
-            (o.*Set)(it->second);
+            std::invoke(Set, o, it->second);
         });
     }
 

@@ -2,6 +2,11 @@
 
 TComponent::~TComponent()
 {
+    DestroyComponents();
+}
+
+void TComponent::DestroyComponents()
+{
     while (!FComponents.empty())
         FComponents.pop_back();
 }

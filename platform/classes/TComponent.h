@@ -34,6 +34,8 @@ public:
     TComponent* FindComponent(const std::string& Name) const;
 
     void InsertComponent(std::unique_ptr<TComponent> Component);
+    // Destroys every owned component now, newest first.
+    void DestroyComponents();
 
     bool Loading() const { return FLoading; }
     void SetLoading(bool Value) { FLoading = Value; }

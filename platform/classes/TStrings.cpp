@@ -1,5 +1,6 @@
 #include "platform/classes/TStrings.h"
 
+#include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
 
 void TStrings::Add(std::string Line)
@@ -44,4 +45,16 @@ void AssignFromQStringList(TStrings& Strings, const QStringList& Lines)
     for (const QString& line : Lines)
         converted.push_back(Cp1252FromQString(line));
     Strings.Assign(std::move(converted));
+}
+
+const PropertyTable& TStrings::Properties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t;
+        Published<TStrings>(t).Value("Strings", [](TStrings& strings, const StreamValue& v, const ReadContext&) {
+            strings.Assign(v.AsStringList());
+        });
+        return t;
+    }();
+    return table;
 }

@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+class PropertyTable;
+
 class TStrings : public TPersistent {
 public:
+    // "Strings": the list of lines, as the form stores it.
+    static const PropertyTable& Properties();
+
     int Count() const { return int(FLines.size()); }
     const std::string& Strings(int Index) const { return FLines.at(size_t(Index)); }
     void Add(std::string Line);

@@ -1,0 +1,274 @@
+#include "platform/controls/TCustomForm.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Cp1252.h"
+#include "platform/classes/FormStreamReader.h"
+#include "platform/controls/FormWindow.h"
+#include "platform/system/Dispatch.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+int gScreenPixelsPerInchForTesting = 0;
+
+int ScreenPixelsPerInch()
+{
+    if (gScreenPixelsPerInchForTesting > 0)
+        return gScreenPixelsPerInchForTesting;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+} // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner), FWindow(std::make_unique<FormWindow>(*this))
+{
+    SetVisible(false);
+    auto* layout = new QVBoxLayout(FWindow.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    FScrollArea = new QScrollArea(FWindow.get());
+    FScrollArea->setFrameShape(QFrame::NoFrame);
+    FScrollArea->setWidgetResizable(false);
+    FScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FScrollArea->viewport()->setAutoFillBackground(true);
+    FScrollArea->setWidget(Widget());
+    Widget()->show();
+    layout->addWidget(FScrollArea);
+    const auto moved = [this] { Dispatch([this] { NotifyChildrenBackgroundChanged(); }); };
+    QObject::connect(FScrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
+    QObject::connect(FScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
+    ColorChanged();
+}
+
+TCustomForm::~TCustomForm()
+{
+    // The components go first, while the windows they live in still exist.
+    DestroyComponents();
+    if (FScrollArea)
+        FScrollArea->takeWidget();
+}
+
+void TCustomForm::SetCaption(const std::string& Value)
+{
+    if (Value == FCaption)
+        return;
+    FCaption = Value;
+    FWindow->setWindowTitle(QStringFromCp1252(FCaption));
+}
+
+void TCustomForm::SetDoubleBuffered(bool Value)
+{
+    // Qt composes every paint of the window off screen and puts it on the screen in one copy,
+    // so the flag only records the request.
+    FDoubleBuffered = Value;
+}
+
+void TCustomForm::SetWindowState(TWindowState Value)
+{
+    if (Value == FWindowState)
+        return;
+    FWindowState = Value;
+    if (Visible())
+        Show();
+}
+
+quintptr TCustomForm::Handle()
+{
+    return quintptr(FWindow->winId());
+}
+
+bool TCustomForm::HandleAllocated() const
+{
+    return FWindow->testAttribute(Qt::WA_WState_Created);
+}
+
+QWidget* TCustomForm::Window() const
+{
+    return FWindow.get();
+}
+
+void TCustomForm::Show()
+{
+    UpdateScrollRange();
+    PlaceWindow();
+    TControl::SetVisible(true);
+    switch (FWindowState) {
+    case wsMaximized: FWindow->showMaximized(); break;
+    case wsMinimized: FWindow->showMinimized(); break;
+    case wsNormal: FWindow->showNormal(); break;
+    }
+}
+
+void TCustomForm::Hide()
+{
+    SetVisible(false);
+}
+
+void TCustomForm::VisibleChanged()
+{
+    if (Visible()) {
+        if (!FWindow->isVisible())
+            Show();
+    } else {
+        FWindow->hide();
+    }
+}
+
+void TCustomForm::Close()
+{
+    TCloseAction action = caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == caNone)
+        return;
+    if (FTerminator) {
+        FTerminator();
+        return;
+    }
+    if (action == caMinimize)
+        FWindow->showMinimized();
+    else
+        Hide();
+}
+
+void TCustomForm::AfterConstruction()
+{
+    if (!OnCreate)
+        return;
+    Dispatch([this] { OnCreate(this); });
+}
+
+void TCustomForm::ReadFormDescription()
+{
+    const QString name = QStringLiteral(":/") + QString::fromLatin1(ClassName()).toUpper();
+    QFile resource(name);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EReadError("Resource " + name.mid(2).toStdString() + " not found");
+    const QByteArray bytes = resource.readAll();
+    FormStreamReader().ReadRoot(*this, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+}
+
+void TCustomForm::Loaded()
+{
+    TWinControl::Loaded();
+    ScaleForTextSize();
+    UpdateScrollRange();
+    PlaceWindow();
+}
+
+void TCustomForm::ScaleForTextSize()
+{
+    const int screenPpi = ScreenPixelsPerInch();
+    if (screenPpi != FPixelsPerInch && FPixelsPerInch > 0)
+        Font().SetHeight(int(int64_t(Font().Height()) * screenPpi / FPixelsPerInch));
+    // The height of "0" is the height of the font's whole cell.
+    const int measured = QFontMetrics(QFontFromFont(Font())).height();
+    if (measured <= 0 || FTextHeight <= 0 || measured == FTextHeight)
+        return;
+    for (int i = 0; i < ControlCount(); ++i)
+        Controls(i)->ChangeScale(measured, FTextHeight);
+    FTextHeight = measured;
+}
+
+QSize TCustomForm::ScrollRange() const
+{
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* control = Controls(i);
+        if (!control->Visible())
+            continue;
+        right = std::max(right, control->Left() + control->Width());
+        bottom = std::max(bottom, control->Top() + control->Height());
+    }
+    return QSize(right, bottom);
+}
+
+QSize TCustomForm::ClientSize() const
+{
+    return FScrollArea->viewport()->size();
+}
+
+void TCustomForm::UpdateScrollRange()
+{
+    Widget()->resize(ScrollRange());
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    PlaceWindow();
+}
+
+void TCustomForm::PlaceWindow()
+{
+    if (FWindowState != wsNormal || (FWindow->isVisible() && FWindow->windowState() != Qt::WindowNoState))
+        return;
+    // The stored size is the outer size; the frame is known once the window manager framed us.
+    const QMargins frame = FWindow->windowHandle() ? FWindow->windowHandle()->frameMargins() : QMargins();
+    FWindow->SetAppliedFrame(frame);
+    FWindow->move(Left(), Top());
+    FWindow->resize(std::max(1, Width() - frame.left() - frame.right()), std::max(1, Height() - frame.top() - frame.bottom()));
+}
+
+void TCustomForm::WindowMapped()
+{
+    if (!FWindow->windowHandle() || !FWindow->isVisible())
+        return;
+    if (FWindow->windowHandle()->frameMargins() != FWindow->AppliedFrame())
+        PlaceWindow();
+}
+
+void TCustomForm::Invalidate()
+{
+    TWinControl::Invalidate();
+    FScrollArea->viewport()->update();
+}
+
+void TCustomForm::PaintWindow(QPainter& Painter, const QRect& Area)
+{
+    Painter.fillRect(Area, ColorToQColor(Color()));
+}
+
+void TCustomForm::ColorChanged()
+{
+    QPalette palette = FScrollArea->viewport()->palette();
+    palette.setColor(QPalette::Window, ColorToQColor(Color()));
+    FScrollArea->viewport()->setPalette(palette);
+    TWinControl::ColorChanged();
+}
+
+void TCustomForm::SetScreenPixelsPerInchForTesting(int Value)
+{
+    gScreenPixelsPerInchForTesting = Value;
+}
+
+const PropertyTable& TCustomForm::Properties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(&TControl::Properties());
+        Published<TCustomForm>(t)
+            .String("Caption", &TCustomForm::SetCaption)
+            .Bool("OldCreateOrder", &TCustomForm::SetOldCreateOrder)
+            .Integer("PixelsPerInch", &TCustomForm::SetPixelsPerInch)
+            .Integer("TextHeight", &TCustomForm::SetTextHeight)
+            .Bool("DoubleBuffered", &TCustomForm::SetDoubleBuffered)
+            .Enum<TWindowState>("WindowState", &TCustomForm::SetWindowState,
+                {{"wsNormal", wsNormal}, {"wsMinimized", wsMinimized}, {"wsMaximized", wsMaximized}})
+            .Event<TNotifyEvent>("OnCreate", &TCustomForm::SetOnCreate)
+            .Event<TCloseEvent>("OnClose", &TCustomForm::SetOnClose);
+        return t;
+    }();
+    return table;
+}

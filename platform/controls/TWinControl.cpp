@@ -1,0 +1,154 @@
+#include "platform/controls/TWinControl.h"
+
+#include "platform/controls/ControlWidget.h"
+#include "platform/controls/TGraphicControl.h"
+#include "platform/system/Dispatch.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FWidget(new ControlWidget(*this))
+{
+    FWidget->hide();
+}
+
+TWinControl::~TWinControl()
+{
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+    if (FWidget) {
+        FWidget->Detach();
+        delete FWidget.data();
+    }
+}
+
+QWidget* TWinControl::Widget() const
+{
+    return FWidget.data();
+}
+
+void TWinControl::SetParent(TWinControl* Value)
+{
+    TControl::SetParent(Value);
+    if (!FWidget)
+        return;
+    FWidget->setParent(Value ? Value->Widget() : nullptr);
+    FWidget->setGeometry(BoundsRect());
+    FWidget->setVisible(Value && Visible());
+}
+
+void TWinControl::InsertControl(TControl* Control)
+{
+    FControls.push_back(Control);
+    Control->Invalidate();
+}
+
+void TWinControl::RemoveControl(TControl* Control)
+{
+    InvalidateRect(Control->BoundsRect());
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+}
+
+void TWinControl::Invalidate()
+{
+    if (FWidget)
+        FWidget->update();
+}
+
+void TWinControl::Repaint()
+{
+    if (FWidget)
+        FWidget->repaint();
+}
+
+void TWinControl::InvalidateRect(const QRect& Rect)
+{
+    if (FWidget && !Rect.isEmpty())
+        FWidget->update(Rect);
+}
+
+void TWinControl::RepaintRect(const QRect& Rect)
+{
+    if (FWidget && !Rect.isEmpty())
+        FWidget->repaint(Rect);
+}
+
+QImage TWinControl::BackgroundArea(const QRect& Rect) const
+{
+    // What lies behind a child here is this control's own content, without other children.
+    QImage image(Rect.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.translate(-Rect.topLeft());
+    const_cast<TWinControl*>(this)->PaintWindow(painter, Rect);
+    return image;
+}
+
+void TWinControl::PaintHandler(QPainter& Painter, const QRect& Area)
+{
+    Dispatch([&] {
+        PaintWindow(Painter, Area);
+        PaintControls(Painter, Area);
+    });
+}
+
+void TWinControl::PaintWindow(QPainter& Painter, const QRect& Area)
+{
+    Painter.fillRect(Area, ColorToQColor(Color()));
+}
+
+void TWinControl::PaintControls(QPainter& Painter, const QRect& Area)
+{
+    for (TControl* control : FControls) {
+        auto* graphic = dynamic_cast<TGraphicControl*>(control);
+        if (!graphic || !graphic->Visible())
+            continue;
+        const QRect bounds = graphic->BoundsRect();
+        const QRect clip = bounds.intersected(Area);
+        if (clip.isEmpty())
+            continue;
+        Painter.save();
+        Painter.setClipRect(clip);
+        Painter.translate(bounds.topLeft());
+        graphic->Paint(Painter);
+        Painter.restore();
+    }
+}
+
+void TWinControl::BoundsChanged()
+{
+    if (FWidget && Parent())
+        FWidget->setGeometry(BoundsRect());
+}
+
+void TWinControl::VisibleChanged()
+{
+    if (FWidget && Parent())
+        FWidget->setVisible(Visible());
+}
+
+void TWinControl::ColorChanged()
+{
+    for (TControl* control : FControls)
+        control->ParentColorChanged(Color());
+    Invalidate();
+}
+
+void TWinControl::FontChanged()
+{
+    for (TControl* control : FControls)
+        control->ParentFontChanged(Font());
+    Invalidate();
+}
+
+void TWinControl::ChangeScale(int M, int D)
+{
+    TControl::ChangeScale(M, D);
+    for (TControl* control : FControls)
+        control->ChangeScale(M, D);
+}
+
+void TWinControl::NotifyChildrenBackgroundChanged()
+{
+    for (TControl* control : FControls)
+        control->ParentBackgroundChanged();
+}

@@ -1,0 +1,343 @@
+#include "window/TLMDScrollText.h"
+
+#include "platform/classes/ClassRegistry.h"
+#include "platform/classes/Cp1252.h"
+#include "platform/controls/TWinControl.h"
+#include "platform/graphics/StreamColor.h"
+#include "platform/system/SystemTimer.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cstring>
+
+namespace {
+
+struct TextCopy {
+    int Offset;
+    QColor Color;
+};
+
+} // namespace
+
+TLMDScrollText::TLMDScrollText(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetColor(clBtnFace);
+    FLines.OnChange = [this](TObject*) {
+        if (Loading())
+            return;
+        Measure();
+        CacheLines();
+        Invalidate();
+    };
+}
+
+TLMDScrollText::~TLMDScrollText() = default;
+
+void TLMDScrollText::SetSteps(int Value)
+{
+    if (Value <= 0 || Value == FSteps)
+        return;
+    FSteps = Value;
+    FGeometry.Steps = Value;
+    FFrameValid = false;
+}
+
+void TLMDScrollText::SetInterval(unsigned Value)
+{
+    if (Value == FInterval)
+        return;
+    FInterval = Value;
+    if (FRunning)
+        FTimer = std::make_unique<SystemTimer>(FInterval, [this] { TimerStep(); });
+}
+
+void TLMDScrollText::SetAlignment(TAlignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    if (!Loading())
+        CacheLines();
+    FFrameValid = false;
+}
+
+void TLMDScrollText::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    // The first paint takes a copy of what lies behind.
+    FBackgroundStale = true;
+    FFrameValid = false;
+}
+
+void TLMDScrollText::Execute()
+{
+    if (FLines.Count() == 0)
+        return;
+    if (FRunning)
+        Stop();
+    if (!Visible() && FMakeVisible)
+        SetVisible(true);
+    FRunning = true;
+    FStep = 0;
+    DrawFrameNow();
+    try {
+        FTimer = std::make_unique<SystemTimer>(FInterval, [this] { TimerStep(); });
+    } catch (...) {
+        FRunning = false;
+        throw;
+    }
+}
+
+void TLMDScrollText::Stop()
+{
+    if (!FRunning)
+        return;
+    FTimer.reset();
+    FRunning = false;
+    FStep = 0;
+}
+
+void TLMDScrollText::TimerStep()
+{
+    if (!FRunning)
+        return;
+    ++FStep;
+    // Text moves by fractions of a pixel per step: a step that lands on the same whole pixel
+    // shows exactly what is already on the screen, and is not drawn again.
+    if (FBackgroundStale || !FFrameValid || TextTopNow() != FComposedTop)
+        DrawFrameNow();
+    if (FStep > FSteps)
+        FStep = 0;
+}
+
+void TLMDScrollText::DrawFrameNow()
+{
+    Repaint();
+}
+
+int TLMDScrollText::TextTopNow() const
+{
+    const int top = TextTop(FStep, FGeometry);
+    if (FDirection == sdTopToBottom)
+        return FGeometry.BandHeight - FGeometry.TextHeight() - top;
+    return top;
+}
+
+void TLMDScrollText::Loaded()
+{
+    TGraphicControl::Loaded();
+    Measure();
+    CacheLines();
+}
+
+void TLMDScrollText::Measure()
+{
+    // The cell is measured in the font as set, bold included; the text is drawn without it.
+    FCellHeight = QFontMetrics(QFontFromFont(Font(), true)).height();
+    FGeometry.LineHeight = FCellHeight + FFont3D.LightDepth + FFont3D.ShadowDepth;
+    FGeometry.LineCount = FLines.Count();
+    FGeometry.BandHeight = Height();
+    FGeometry.Steps = FSteps;
+    FFrameValid = false;
+}
+
+void TLMDScrollText::CacheLines()
+{
+    QFont font = QFontFromFont(Font(), false);
+    if (FFont3D.Tracing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, FFont3D.Tracing);
+    const QFontMetrics metrics(font);
+    const int light = FFont3D.LightDepth;
+    const int shadow = FFont3D.ShadowDepth;
+    const QColor lightColor = ColorToQColor(FFont3D.LightColor);
+    const QColor shadowColor = ColorToQColor(FFont3D.ShadowColor);
+    const QColor faceColor = ColorToQColor(
+        FFont3D.Style == tdPColorRaised || FFont3D.Style == tdPColorLowered ? Color() : Font().Color());
+
+    // Back to front; each later copy covers the earlier ones.
+    std::vector<TextCopy> copies;
+    switch (FFont3D.Style) {
+    case tdRaisedShadow:
+    case tdPColorRaised:
+        copies = {{light + shadow, shadowColor}, {0, lightColor}, {light, faceColor}};
+        break;
+    case tdLoweredShadow:
+    case tdPColorLowered:
+        copies = {{0, shadowColor}, {light + shadow, lightColor}, {light, faceColor}};
+        break;
+    case tdRaised: copies = {{0, lightColor}, {light, faceColor}}; break;
+    case tdLowered: copies = {{light, lightColor}, {0, faceColor}}; break;
+    case tdShadow: copies = {{shadow, shadowColor}, {0, faceColor}}; break;
+    case tdNone: copies = {{0, faceColor}}; break;
+    }
+
+    const BandAlignment alignment = FAlignment == taLeftJustify ? BandAlignment::Left
+        : FAlignment == taRightJustify                          ? BandAlignment::Right
+                                                                : BandAlignment::Center;
+    FCache.assign(size_t(FLines.Count()), CachedLine {});
+    for (int i = 0; i < FLines.Count(); ++i) {
+        const std::string& line = FLines.Strings(i);
+        if (line.find_first_not_of(' ') == std::string::npos)
+            continue;  // empty, or spaces only: a gap of one line height
+        const QString text = QStringFromCp1252(line);
+        const int textWidth = metrics.horizontalAdvance(text);
+        CachedLine& cached = FCache[size_t(i)];
+        cached.Left = LineLeft(alignment, Width(), textWidth, light, shadow);
+        cached.Image = QImage(textWidth + light + shadow + 2, std::max(1, FGeometry.LineHeight), QImage::Format_ARGB32_Premultiplied);
+        cached.Image.fill(Qt::transparent);
+        QPainter painter(&cached.Image);
+        painter.setFont(font);
+        for (const TextCopy& copy : copies) {
+            painter.setPen(copy.Color);
+            painter.drawText(QPoint(copy.Offset, copy.Offset + metrics.ascent()), text);
+        }
+    }
+    FFrameValid = false;
+}
+
+void TLMDScrollText::TakeBackground()
+{
+    FBackgroundStale = false;
+    FFrameValid = false;
+    if (!Parent()) {
+        FBackground = QImage();
+        return;
+    }
+    QImage background = Parent()->BackgroundArea(BoundsRect());
+    if (background.format() != QImage::Format_RGB32)
+        background = background.convertToFormat(QImage::Format_RGB32);
+    FBackground = std::move(background);
+}
+
+void TLMDScrollText::ComposeFrame()
+{
+    const int width = std::max(1, Width());
+    const int height = std::max(1, Height());
+    if (FFrame.size() != QSize(width, height))
+        FFrame = QImage(width, height, QImage::Format_RGB32);
+    if (FTransparent && FBackground.size() == FFrame.size()) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(FFrame.scanLine(y), FBackground.constScanLine(y), size_t(width) * 4);
+    } else {
+        FFrame.fill(ColorToQColor(Color()));
+    }
+    const int top = TextTopNow();
+    const LineRange inView = LinesInView(top, FGeometry);
+    for (int i = inView.First; i < inView.Last; ++i)
+        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Image.isNull())
+            BlendLine(FCache[size_t(i)], LineTop(top, i, FGeometry));
+    FComposedTop = top;
+    FFrameValid = true;
+}
+
+void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
+{
+    // The text is drawn without antialiasing, so every cached pixel is either fully covered or
+    // empty: a covered pixel replaces the frame's pixel, an empty one leaves it.
+    const QImage& image = Line.Image;
+    const int rowFirst = std::max(0, Top);
+    const int rowLast = std::min(FFrame.height(), Top + image.height());
+    const int colFirst = std::max(0, Line.Left);
+    const int colLast = std::min(FFrame.width(), Line.Left + image.width());
+    for (int y = rowFirst; y < rowLast; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y - Top)) - Line.Left;
+        auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y));
+        for (int x = colFirst; x < colLast; ++x)
+            if (qAlpha(source[x]) != 0)
+                target[x] = source[x] | 0xFF000000u;
+    }
+}
+
+void TLMDScrollText::Paint(QPainter& Canvas)
+{
+    if (FBackgroundStale && FTransparent)
+        TakeBackground();
+    if (!FFrameValid || FComposedTop != TextTopNow())
+        ComposeFrame();
+    Canvas.drawImage(0, 0, FFrame);
+}
+
+void TLMDScrollText::Invalidate()
+{
+    FBackgroundStale = true;
+    TGraphicControl::Invalidate();
+}
+
+void TLMDScrollText::ParentBackgroundChanged()
+{
+    Invalidate();
+}
+
+void TLMDScrollText::BoundsChanged()
+{
+    FBackgroundStale = true;
+    TGraphicControl::BoundsChanged();
+    if (Loading())
+        return;
+    Measure();
+    CacheLines();
+}
+
+void TLMDScrollText::FontChanged()
+{
+    if (!Loading()) {
+        Measure();
+        CacheLines();
+    }
+    TGraphicControl::FontChanged();
+}
+
+void TLMDScrollText::ColorChanged()
+{
+    if (!Loading())
+        CacheLines();
+    FFrameValid = false;
+    TGraphicControl::ColorChanged();
+}
+
+const PropertyTable& TLMD3DCaption::Properties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t;
+        Published<TLMD3DCaption>(t)
+            .Enum<TLMD3DStyle>("Style", [](TLMD3DCaption& f, TLMD3DStyle s) { f.Style = s; },
+                {{"tdNone", tdNone}, {"tdRaised", tdRaised}, {"tdLowered", tdLowered}, {"tdShadow", tdShadow},
+                 {"tdRaisedShadow", tdRaisedShadow}, {"tdLoweredShadow", tdLoweredShadow},
+                 {"tdPColorRaised", tdPColorRaised}, {"tdPColorLowered", tdPColorLowered}})
+            .Integer("LightDepth", [](TLMD3DCaption& f, int d) { f.LightDepth = d; })
+            .Integer("ShadowDepth", [](TLMD3DCaption& f, int d) { f.ShadowDepth = d; })
+            .Value("LightColor", [](TLMD3DCaption& f, const StreamValue& v, const ReadContext&) { f.LightColor = ColorFromStreamValue(v); })
+            .Value("ShadowColor", [](TLMD3DCaption& f, const StreamValue& v, const ReadContext&) { f.ShadowColor = ColorFromStreamValue(v); })
+            .Integer("Tracing", [](TLMD3DCaption& f, int t) { f.Tracing = t; });
+        return t;
+    }();
+    return table;
+}
+
+const PropertyTable& TLMDScrollText::Properties()
+{
+    static const PropertyTable table = [] {
+        PropertyTable t(&TControl::Properties());
+        Published<TLMDScrollText>(t)
+            .Enum<TAlignment>("Alignment", &TLMDScrollText::SetAlignment,
+                {{"taLeftJustify", taLeftJustify}, {"taRightJustify", taRightJustify}, {"taCenter", taCenter}})
+            .Object("Bevel", &TLMDScrollText::Bevel, TLMDBevel::Properties())
+            .Object("Font3D", &TLMDScrollText::Font3D, TLMD3DCaption::Properties())
+            .Object("Lines", &TLMDScrollText::Lines, TStrings::Properties())
+            .Value("Interval", [](TLMDScrollText& band, const StreamValue& v, const ReadContext&) {
+                const int64_t ms = v.AsInteger();
+                if (ms < 0 || ms > 65535)
+                    throw EReadError("Invalid property value");
+                band.SetInterval(unsigned(ms));
+            })
+            .Integer("Steps", &TLMDScrollText::SetSteps)
+            .Bool("Transparent", &TLMDScrollText::SetTransparent)
+            .Bool("MakeVisible", &TLMDScrollText::SetMakeVisible)
+            .Enum<TLMDScrollDirection>("Direction", &TLMDScrollText::SetDirection,
+                {{"sdBottomToTop", sdBottomToTop}, {"sdTopToBottom", sdTopToBottom}});
+        return t;
+    }();
+    return table;
+}

@@ -1,0 +1,125 @@
+// TLMDScrollText: a windowless band that scrolls its lines upwards through itself in an endless
+// loop, each line drawn as raised 3D text over what lies behind the band.
+//
+// Each line's three copies are composed once into a cached image when the band is loaded; a
+// frame is then a copy of the band's background with the cached lines in view laid over it,
+// composed off screen and put on the screen in one copy.
+#pragma once
+
+#include "platform/classes/TStrings.h"
+#include "platform/controls/TGraphicControl.h"
+#include "window/BandGeometry.h"
+#include "window/TLMDBevel.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+class SystemTimer;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TLMD3DStyle { tdNone, tdRaised, tdLowered, tdShadow, tdRaisedShadow, tdLoweredShadow, tdPColorRaised, tdPColorLowered };
+enum TLMDScrollDirection { sdBottomToTop, sdTopToBottom };
+
+// Font3D: the 3D look of the band's text.
+class TLMD3DCaption : public TPersistent {
+public:
+    TLMD3DStyle Style = tdNone;
+    int LightDepth = 1;
+    int ShadowDepth = 1;
+    TColor LightColor = clWhite;
+    TColor ShadowColor = clGray;
+    int Tracing = 0;
+
+    static const PropertyTable& Properties();
+};
+
+class TLMDScrollText : public TGraphicControl {
+public:
+    explicit TLMDScrollText(TComponent* AOwner);
+    ~TLMDScrollText() override;
+
+    const char* ClassName() const override { return "TLMDScrollText"; }
+
+    // Starts from the beginning of a pass: step 0 is drawn at once, then the timer runs.
+    void Execute();
+    // Stops the timer and returns to step 0 without drawing; the last frame stays until the
+    // band is next painted.
+    void Stop();
+    bool Running() const { return FRunning; }
+    int Step() const { return FStep; }
+
+    TStrings& Lines() { return FLines; }
+    TLMD3DCaption& Font3D() { return FFont3D; }
+    TLMDBevel& Bevel() { return FBevel; }
+    int Steps() const { return FSteps; }
+    // Values of 0 or less are refused: the band keeps its steps.
+    void SetSteps(int Value);
+    unsigned Interval() const { return FInterval; }
+    void SetInterval(unsigned Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    void SetDirection(TLMDScrollDirection Value) { FDirection = Value; }
+    void SetMakeVisible(bool Value) { FMakeVisible = Value; }
+
+    // Derived from the font, the 3D settings and the lines once loading is done.
+    const BandGeometry& Geometry() const { return FGeometry; }
+    int CellHeight() const { return FCellHeight; }
+    // The top row of the first line at the current step.
+    int TextTopNow() const;
+
+    void Paint(QPainter& Canvas) override;
+    void Invalidate() override;
+    void ParentBackgroundChanged() override;
+    void Loaded() override;
+
+    // One step of the band's timer; public so that tests can drive the band without waiting.
+    void TimerStep();
+
+    const QImage& Frame() const { return FFrame; }
+
+    static const PropertyTable& Properties();
+
+protected:
+    void BoundsChanged() override;
+    void FontChanged() override;
+    void ColorChanged() override;
+
+private:
+    struct CachedLine {
+        QImage Image;  // premultiplied ARGB: the three copies, transparent elsewhere
+        int Left = 0;  // the text box's left edge in the band
+    };
+
+    void Measure();
+    void CacheLines();
+    void TakeBackground();
+    void ComposeFrame();
+    void DrawFrameNow();
+    void BlendLine(const CachedLine& Line, int Top);
+
+    TStringList FLines;
+    TLMD3DCaption FFont3D;
+    TLMDBevel FBevel;
+    int FSteps = 100;
+    unsigned FInterval = 50;
+    TAlignment FAlignment = taCenter;
+    bool FTransparent = false;
+    TLMDScrollDirection FDirection = sdBottomToTop;
+    bool FMakeVisible = true;
+
+    int FStep = 0;
+    bool FRunning = false;
+    std::unique_ptr<SystemTimer> FTimer;
+
+    int FCellHeight = 0;
+    BandGeometry FGeometry;
+    std::vector<CachedLine> FCache;
+    QImage FBackground;
+    bool FBackgroundStale = true;
+    QImage FFrame;
+    int FComposedTop = 0;
+    bool FFrameValid = false;
+};
