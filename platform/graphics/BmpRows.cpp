@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Each converter turns one padded row of the file into Width pixels. The row view comes
@@ -21,9 +25,42 @@ template <int Bits> void IndexedRow(const BmpFormat& Format, const uint8_t* Src,
     }
 }
 
-void Bgr24Row(const BmpFormat& Format, const uint8_t* Src, uint32_t* Dst)
+#if defined(__x86_64__)
+// Four pixels a step with one byte shuffle. Each 16-byte load stays inside the row's pixel
+// bytes, because at least two more pixels follow the four it converts.
+__attribute__((target("ssse3"))) int Bgr24RowShuffled(const uint8_t* Src, uint32_t* Dst, int Width)
 {
-    for (int x = 0; x < Format.Width; ++x, Src += 3)
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(kOpaqueBlack));
+    int x = 0;
+    for (; x + 6 <= Width; x += 4, Src += 12) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Dst + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+    }
+    return x;
+}
+
+bool HasByteShuffle()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+#endif
+
+// The common case, kept tight: the banner pictures are 24-bit.
+void Bgr24Row(const BmpFormat& Format, const uint8_t* __restrict Src, uint32_t* __restrict Dst)
+{
+    const int width = Format.Width;
+    int x = 0;
+#if defined(__x86_64__)
+    if (HasByteShuffle())
+        x = Bgr24RowShuffled(Src, Dst, width);
+    Src += size_t(x) * 3;
+#endif
+    for (; x < width; ++x, Src += 3)
         Dst[x] = kOpaqueBlack | uint32_t(Src[2]) << 16 | uint32_t(Src[1]) << 8 | Src[0];
 }
 

@@ -244,3 +244,19 @@ TEST(BmpDecode, RefusesAPixelBufferOfAnotherSize)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BmpDecode, TwentyFourBitRowsOfEveryWidthKeepEachPixel)
+{
+    // Widths around the four-pixel steps of the fast path, and its tail.
+    for (int width : {1, 3, 4, 5, 6, 7, 8, 9, 10, 13}) {
+        const auto color = [](int x, int y) { return uint32_t(x * 0x030507 + y * 0x405060) & 0xFFFFFF; };
+        const BmpImage image = BmpDecoder::DecodeFile(BuildBgr24(width, 3, color));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(image.Pixels[size_t(y * width + x)], 0xFF000000 | color(x, y)) << width << ": " << x << "," << y;
+    }
+}
+
+} // namespace
