@@ -1,0 +1,3 @@
+#include "platform/system/SystemLog.h"
+
+Q_LOGGING_CATEGORY(lcSystem, "vestra.system", QtWarningMsg)
