@@ -14,7 +14,6 @@ TApplication* Application = nullptr;
 
 TApplication::TApplication() : TComponent(nullptr), FTitle(ApplicationTitle())
 {
-    QGuiApplication::setApplicationDisplayName(QStringFromCp1252(FTitle));
     SetDispatchExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
     InstallSessionEndHandler([this] { SessionEnded(); });
 }

@@ -671,6 +671,25 @@ std::string WideLiteral(const std::u16string& Units, bool& NeedsDirective)
     return out;
 }
 
+bool IsDottedIdent(const std::string& Name)
+{
+    if (Name.empty())
+        return false;
+    bool partStart = true;
+    for (char c : Name) {
+        if (c == '.') {
+            if (partStart)
+                return false;
+            partStart = true;
+        } else if (partStart ? !IsIdentStart(c) : !IsIdentChar(c)) {
+            return false;
+        } else {
+            partStart = false;
+        }
+    }
+    return !partStart;
+}
+
 bool IsPlainIdent(const std::string& Name)
 {
     if (Name.empty() || !IsIdentStart(Name[0]))
@@ -709,6 +728,10 @@ public:
             keyword = "inherited";
         if ((Object.Flags & ~(ofInherited | ofInline | ofChildPos)) || ((Object.Flags & ofInline) && (Object.Flags & ofInherited)))
             throw EReadError("object flags " + std::to_string(Object.Flags) + " have no text form");
+        // A binary stream may carry any bytes as a name; the text form has only identifiers.
+        if (!IsDottedIdent(Object.ClassName) || Object.ClassName.find('.') != std::string::npos
+            || (!Object.Name.empty() && (!IsDottedIdent(Object.Name) || Object.Name.find('.') != std::string::npos)))
+            throw EReadError("object '" + Object.Name + ": " + Object.ClassName + "' has no text form");
         FOut += indent + keyword + " ";
         FOut += Object.Name.empty() ? Object.ClassName : Object.Name + ": " + Object.ClassName;
         if (Object.Flags & ofChildPos)
@@ -724,8 +747,12 @@ private:
     void Properties(const std::vector<PropertyRecord>& Properties, int Level)
     {
         const std::string indent(size_t(Level) * 2, ' ');
-        for (const PropertyRecord& property : Properties)
+        for (const PropertyRecord& property : Properties) {
+            if (!IsDottedIdent(property.Name) || SameWord(property.Name, "end") || SameWord(property.Name, "object")
+                || SameWord(property.Name, "inherited") || SameWord(property.Name, "inline"))
+                throw EReadError("property name '" + property.Name + "' has no text form");
             FOut += indent + property.Name + " = " + Value(property.Value, Level) + "\n";
+        }
     }
 
     std::string Value(const StreamValue& v, int Level)
