@@ -59,21 +59,21 @@ bool SoundService::PlayFile(const std::string& Path, bool UseDefault)
 {
     if (!OpenDevice())
         return false;
-    if (std::optional<std::vector<std::uint8_t>> cue = LoadCueFile(Path, FSpec)) {
+    std::optional<std::vector<std::uint8_t>> cue = LoadCueFile(Path, FSpec);
+    const bool named = cue.has_value();
+    if (!cue && UseDefault)
+        cue = LoadDefaultChime(FSpec);
+    // A request that plays nothing still ends the sound before it, as a new cue does.
+    if (cue)
         Play(*cue);
-        return true;
-    }
-    if (!UseDefault)
-        return false;
-    if (std::optional<std::vector<std::uint8_t>> chime = LoadDefaultChime(FSpec))
-        Play(*chime);
-    return false;
+    else
+        CloseDevice();
+    return named;
 }
 
 void SoundService::Stop()
 {
-    if (FDevice)
-        SDL_ClearQueuedAudio(FDevice);
+    CloseDevice();
 }
 
 bool SoundService::OpenDevice()

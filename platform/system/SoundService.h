@@ -28,9 +28,13 @@ public:
 
     // Starts playing the wave file at Path (a native name) and returns at once; a sound still
     // playing stops. A file that cannot be played is replaced by the default chime unless
-    // UseDefault is false. Without an audio device nothing plays. True when Path plays.
+    // UseDefault is false; a request that plays nothing still stops the sound before it.
+    // Without an audio device nothing plays. True when Path plays.
     bool PlayFile(const std::string& Path, bool UseDefault);
+    // Stops the sound at once and closes the device.
     void Stop();
+    // Whether the device is open: a sound plays, or its tail is still in the device's buffers.
+    bool IsActive() const { return FDevice != 0; }
 
     // The service of this process, made at its first use.
     static SoundService& Instance();

@@ -24,7 +24,8 @@ Heard Analyse(const std::string& Path)
     std::ifstream file(Path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
     std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
 
     constexpr int kSilence = 100;
     size_t first = samples.size();
@@ -66,13 +67,13 @@ protected:
     }
 
     // Plays through a service of its own, waits until it has closed its device after the
-    // sound, and returns what the device wrote.
-    Heard PlayAndListen(const std::function<void(SoundService&)>& Play, int WaitMs)
+    // sound (the disk driver writes in real time), and returns what the device wrote.
+    Heard PlayAndListen(const std::function<void(SoundService&)>& Play)
     {
         {
             SoundService service;
             Play(service);
-            QTest::qWait(WaitMs);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !service.IsActive(); }, 10000));
         }
         return Analyse(FOutput);
     }
@@ -85,7 +86,7 @@ TEST_F(SoundServiceTest, AWaveFileIsHeardForItsLength)
 {
     const std::string wave = Tone("cue.wav", {22050, 1, 16, 0.4, 440, 0.5});
     bool played = false;
-    const Heard heard = PlayAndListen([&](SoundService& s) { played = s.PlayFile(wave, true); }, 1200);
+    const Heard heard = PlayAndListen([&](SoundService& s) { played = s.PlayFile(wave, true); });
     EXPECT_TRUE(played);
     EXPECT_NEAR(heard.Length, 0.4, 0.02);
     EXPECT_NEAR(heard.TailPeak, 0.5, 0.05);
@@ -100,7 +101,7 @@ TEST_F(SoundServiceTest, AnUnplayableFileGivesTheDefaultChime)
     for (const char* name : {"missing.wav", "garbage.wav", "empty.wav"}) {
         SCOPED_TRACE(name);
         bool played = true;
-        const Heard heard = PlayAndListen([&](SoundService& s) { played = s.PlayFile(Path(name), true); }, 2000);
+        const Heard heard = PlayAndListen([&](SoundService& s) { played = s.PlayFile(Path(name), true); });
         EXPECT_FALSE(played);
         EXPECT_GT(heard.Length, 0.9);
         EXPECT_LT(heard.Length, 1.3);
@@ -109,7 +110,7 @@ TEST_F(SoundServiceTest, AnUnplayableFileGivesTheDefaultChime)
 
 TEST_F(SoundServiceTest, WithoutTheDefaultAnUnplayableFileGivesSilence)
 {
-    const Heard heard = PlayAndListen([&](SoundService& s) { EXPECT_FALSE(s.PlayFile(Path("missing.wav"), false)); }, 300);
+    const Heard heard = PlayAndListen([&](SoundService& s) { EXPECT_FALSE(s.PlayFile(Path("missing.wav"), false)); });
     EXPECT_EQ(heard.Length, 0);
 }
 
@@ -121,7 +122,7 @@ TEST_F(SoundServiceTest, ASecondCueStopsTheFirst)
         s.PlayFile(longCue, true);
         QTest::qWait(300);
         s.PlayFile(shortCue, true);
-    }, 1500);
+    });
     EXPECT_GT(heard.Length, 0.3);
     EXPECT_LT(heard.Length, 1.5);
     EXPECT_NEAR(heard.TailPeak, 0.8, 0.05);
@@ -156,7 +157,7 @@ TEST_F(PlaySound, TakesTheProgramsNameAndFlags)
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(FDir.path().toStdString());
     EXPECT_EQ(PlaySoundA(".\\2pip.wav", nullptr, SND_FILENAME | SND_ASYNC), 1);
-    QTest::qWait(1200); // the service closes its device half a second after the sound
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SoundService::Instance().IsActive(); }, 10000));
     EXPECT_NEAR(Analyse(FOutput).Length, 0.3, 0.02);
     EXPECT_EQ(PlaySoundA(".\\2pip.wav", nullptr, SND_FILENAME | SND_SYNC), 0);
     EXPECT_EQ(PlaySoundA(".\\missing.wav", nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT), 0);

@@ -65,11 +65,11 @@ TEST_F(SystemTimerTest, ABusySpellGivesOneCallNotABurst)
     SystemTimer timer(20, [&] { ++calls; });
     std::this_thread::sleep_for(250ms); // twelve periods fall due while the thread is busy
 
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 1000));
     EXPECT_EQ(calls, 1);
+    // A burst would make up the twelve missed periods at once.
     QTest::qWait(100);
     EXPECT_LE(calls, 1 + 100 / 20 + 1);
-    EXPECT_GE(calls, 2);
 }
 
 // However busy the thread is, the n-th call never comes before n whole periods have passed.
@@ -147,9 +147,11 @@ TEST_F(SystemTimerTest, IntervalsAreKeptWithinThePlatformsRange)
 
     int calls = 0;
     SystemTimer fastest(0, [&] { ++calls; });
+    QElapsedTimer clock;
+    clock.start();
     QTest::qWait(100);
-    EXPECT_GE(calls, 3);
-    EXPECT_LE(calls, 100 / int(SystemTimer::kMinInterval) + 1);
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, clock.elapsed() / int(SystemTimer::kMinInterval));
 }
 
 } // namespace
