@@ -555,7 +555,7 @@ private:
         else if (SameWord(name, "utf8"))
             retag(ValueType::Utf8String, v.Type == ValueType::String || v.Type == ValueType::LString);
         else if (SameWord(name, "ident"))
-            retag(ValueType::Ident, v.Type == ValueType::String && !v.Bytes.empty());
+            retag(ValueType::Ident, v.Type == ValueType::String);
         else if (SameWord(name, "wstring")) {
             if (v.Type == ValueType::String || v.Type == ValueType::LString) {
                 v.Wide.clear();

@@ -1,0 +1,56 @@
+#include "RecordingAudioLibrary.h"
+#include "shell/TApplication.h"
+#include "window/Unit1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Builds the real form at a pretended screen resolution.
+struct FormAt {
+    explicit FormAt(int PixelsPerInch)
+    {
+        Audio.VersionWord = AudioLibraryVersion;
+        TCustomForm::SetScreenPixelsPerInchForTesting(PixelsPerInch);
+        Application = &App;
+        App.CreateForm(Form1);
+    }
+    ~FormAt()
+    {
+        TCustomForm::SetScreenPixelsPerInchForTesting(0);
+        Form1 = nullptr;
+        Application = nullptr;
+    }
+    RecordingAudioLibrary Audio;  // no real output for a layout test
+    TApplication App;
+};
+
+} // namespace
+
+TEST(FormScaling, NothingIsScaledAtTheDesignedResolution)
+{
+    FormAt form(96);
+    EXPECT_EQ(Form1->TextHeight(), 13);
+    EXPECT_EQ(Form1->LMDPanelFill2->BoundsRect(), QRect(6, 2, 743, 187));
+    EXPECT_EQ(Form1->LMDScrollText4->BoundsRect(), QRect(262, 132, 475, 49));
+    EXPECT_EQ(Form1->LMDScrollText3->Font().Height(), -15);
+    EXPECT_EQ(Form1->ScrollRange(), QSize(749, 189));
+    // The window itself keeps its stored place and outer size.
+    EXPECT_EQ(QRect(Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()), QRect(172, 191, 762, 222));
+}
+
+TEST(FormScaling, ALargerTextSizeScalesEveryControlAndItsOwnFont)
+{
+    FormAt form(144);
+    const int m = Form1->TextHeight();  // the measured height of "0" in the adapted window font
+    ASSERT_GT(m, 13);
+    const auto scaled = [m](int v) { return int(int64_t(v) * m / 13); };
+    EXPECT_EQ(Form1->LMDPanelFill2->Left(), scaled(6));
+    EXPECT_EQ(Form1->LMDPanelFill2->Width(), scaled(6 + 743) - scaled(6));
+    EXPECT_EQ(Form1->LMDScrollText3->Top(), scaled(18));
+    EXPECT_EQ(Form1->LMDScrollText3->Height(), scaled(18 + 25) - scaled(18));
+    EXPECT_EQ(Form1->LMDScrollText2->Width(), scaled(280 + 463) - scaled(280));
+    EXPECT_EQ(Form1->LMDScrollText3->Font().Height(), scaled(-15));
+    EXPECT_EQ(Form1->LMDScrollText4->Font().Height(), scaled(-12));
+    EXPECT_EQ(QRect(Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()), QRect(172, 191, 762, 222));
+}
