@@ -594,6 +594,8 @@ private:
 
 std::string ShortestReal(double Value, int MaxDigits, bool Single)
 {
+    if (!std::isfinite(Value))
+        throw EReadError("a value that is not a finite number has no text form");
     char buffer[64];
     for (int digits = 1; digits <= MaxDigits; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, Value);
