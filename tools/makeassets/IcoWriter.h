@@ -24,6 +24,7 @@ struct IndexedIcon {
     std::array<bool, kIconSize * kIconSize> Transparent {};
 
     IndexedIcon() { Transparent.fill(true); }
+    // Pixels off the icon are clipped, as a painter clips, so shapes may reach past the edge.
     void Set(int X, int Y, uint8_t Index);
 };
 
