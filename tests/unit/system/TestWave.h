@@ -26,7 +26,7 @@ inline std::vector<std::uint8_t> MakeWave(const TestTone& Tone)
     std::vector<std::uint8_t> out;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i))); };
     auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(std::uint8_t(v >> (8 * i))); };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(t[i])); };
     tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
     tag("fmt "); u32(16); u16(1); u16(std::uint32_t(Tone.Channels)); u32(std::uint32_t(Tone.Rate));
     u32(std::uint32_t(Tone.Rate * Tone.Channels) * sampleBytes); u16(std::uint32_t(Tone.Channels) * sampleBytes);
