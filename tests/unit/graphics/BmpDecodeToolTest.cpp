@@ -1,5 +1,6 @@
 // bmpdecode as a user runs it: the PPM it writes, its messages and its exit codes.
 #include "BmpBuilder.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,7 @@ namespace fs = std::filesystem;
 
 class BmpDecodeTool : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "bmpdecode-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FDir = pattern;
-    }
-    void TearDown() override { fs::remove_all(FDir); }
-
-    fs::path Write(const std::string& Name, const std::vector<uint8_t>& Bytes)
-    {
-        std::ofstream(FDir / Name, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-        return FDir / Name;
-    }
+    std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes) { return FScratch.Write(Name, Bytes).string(); }
 
     static std::string Read(const fs::path& Path)
     {
@@ -43,7 +32,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path FDir;
+    ScratchDir FScratch;
+    const fs::path& FDir = FScratch.Path();
     std::string FErrors;
 };
 

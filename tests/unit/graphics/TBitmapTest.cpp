@@ -5,14 +5,15 @@
 #include "platform/classes/Exception.h"
 
 #include "BmpBuilder.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -23,22 +24,12 @@ class TBitmapFiles : public testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "tbitmap-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        FDir = pattern;
         FBitmap.OnChange = [this](TObject* Sender) {
             EXPECT_EQ(Sender, &FBitmap);
             FChanges.push_back(FBitmap.Width()); // the new pixels must already be in place
         };
     }
-    void TearDown() override { fs::remove_all(FDir); }
-
-    std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes)
-    {
-        const fs::path path = FDir / Name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-        return path.string();
-    }
+    std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes) { return FScratch.Write(Name, Bytes).string(); }
 
     // Loads a 3 x 2 picture, so that each test starts from a picture a failure must keep.
     void LoadStartingPicture()
@@ -66,7 +57,8 @@ protected:
         EXPECT_TRUE(FChanges.empty());
     }
 
-    fs::path FDir;
+    ScratchDir FScratch;
+    const fs::path& FDir = FScratch.Path();
     TBitmap FBitmap;
     std::vector<int> FChanges;
 };
@@ -118,9 +110,14 @@ TEST_F(TBitmapFiles, FailedLoadsKeepThePictureAndFireNothing)
         EXPECT_EQ(FailureOf(Write(c.Name, c.Bytes)), c.Message);
         ExpectStartingPictureKept();
     }
-    LoadStartingPicture();
-    EXPECT_EQ(FailureOf(FDir.string()), "Cannot open file " + FDir.string());
-    ExpectStartingPictureKept();
+    // Neither a folder nor a pipe is a picture file; opening a pipe must not wait for a writer.
+    const std::string pipe = (FDir / "pipe.bmp").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {FDir.string(), pipe}) {
+        LoadStartingPicture();
+        EXPECT_EQ(FailureOf(name), "Cannot open file " + name);
+        ExpectStartingPictureKept();
+    }
 }
 
 TEST_F(TBitmapFiles, ZeroLengthFileEmptiesThePictureWithoutOnChange)
