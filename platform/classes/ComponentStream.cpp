@@ -213,8 +213,11 @@ public:
 
     void Raw(const void* Data, size_t Size)
     {
-        const auto* p = static_cast<const uint8_t*>(Data);
-        FOut.insert(FOut.end(), p, p + Size);
+        if (Size == 0)
+            return;
+        const size_t at = FOut.size();
+        FOut.resize(at + Size);
+        std::memcpy(FOut.data() + at, Data, Size);
     }
 
 private:

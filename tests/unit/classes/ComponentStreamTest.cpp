@@ -21,7 +21,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> Values)
 std::vector<uint8_t> WithHeader(std::vector<uint8_t> Body)
 {
     std::vector<uint8_t> out = {'T', 'P', 'F', '0', 1, 'T', 1, 'X'};
-    out.insert(out.end(), Body.begin(), Body.end());
+    for (uint8_t byte : Body)
+        out.push_back(byte);
     return out;
 }
 
@@ -130,12 +131,13 @@ TEST(ComponentStream, MalformedStreamsAreRefused)
 TEST(ComponentStream, DeepNestingIsCapped)
 {
     std::vector<uint8_t> lists = WithHeader(Bytes({1, 'P'}));
-    lists.insert(lists.end(), 100000, uint8_t(ValueType::List));
+    lists.resize(lists.size() + 100000, uint8_t(ValueType::List));
     EXPECT_THROW(ParseComponentStream(lists), StreamFormatError);
 
     std::vector<uint8_t> objects = {'T', 'P', 'F', '0'};
     for (int i = 0; i < 100000; ++i)
-        objects.insert(objects.end(), {1, 'T', 0, 0});
+        for (uint8_t byte : {1, int('T'), 0, 0})
+            objects.push_back(byte);
     EXPECT_THROW(ParseComponentStream(objects), StreamFormatError);
 }
 
