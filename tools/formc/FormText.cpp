@@ -583,7 +583,8 @@ private:
         return v;
     }
 
-    static constexpr int kMaxNesting = 64;
+    // Deeper than the binary form allows: a directive in front of a value adds a level here.
+    static constexpr int kMaxNesting = 2 * kMaxStreamNesting + 2;
 
     Lexer FLex;
     std::filesystem::path FBase;

@@ -15,6 +15,7 @@
 // that no editor can strip a meaningful space.
 #pragma once
 
+#include "platform/classes/ComponentStream.h"
 #include "platform/classes/Exception.h"
 #include "platform/classes/StreamValue.h"
 
