@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -85,10 +84,14 @@ void WriteBytes(const std::filesystem::path& Path, std::span<const uint8_t> Byte
         throw std::runtime_error("cannot write " + Path.string());
 }
 
+// Reads the size the file has now: a capture the output still writes grows while it is read.
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& Path)
 {
     std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes(std::filesystem::file_size(Path));
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
 }
 
 bool EncodeMp3(const std::filesystem::path& Wav, const std::filesystem::path& Mp3)
