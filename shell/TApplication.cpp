@@ -34,10 +34,6 @@ void TApplication::Run()
     default: break;
     }
     FMainForm->Show();
-    if (FMainForm->WindowState() == wsMinimized) {
-        // Restored by the user, the window comes back in its designed normal state.
-        FMainForm->SetWindowState(wsNormal);
-    }
     if (!FTerminated)
         QApplication::exec();
 }

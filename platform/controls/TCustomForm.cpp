@@ -226,6 +226,10 @@ void TCustomForm::WindowMapped()
 {
     if (!FWindow->windowHandle() || !FWindow->isVisible())
         return;
+    // The user or the window manager may have changed the state: a minimised window that is
+    // restored comes back in its designed normal state.
+    const Qt::WindowStates state = FWindow->windowState();
+    FWindowState = state & Qt::WindowMinimized ? wsMinimized : state & Qt::WindowMaximized ? wsMaximized : wsNormal;
     if (FWindow->windowHandle()->frameMargins() != FWindow->AppliedFrame())
         PlaceWindow();
 }

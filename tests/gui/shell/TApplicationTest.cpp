@@ -1,4 +1,5 @@
 #include "platform/system/MessageBoxes.h"
+#include "platform/system/StartupShowCommand.h"
 #include "shell/TApplication.h"
 
 #include <QTimer>
@@ -118,4 +119,36 @@ TEST_F(ApplicationTest, CreateFormPublishesTheFormBeforeItsConstructorAndClearsI
     EXPECT_EQ(FApp.MainForm(), plain);
     EXPECT_TRUE(plain->HandleAllocated());
     EXPECT_FALSE(plain->Visible());
+}
+
+// Runs the application with the real form under a start-up show command and reports the
+// window's state once the loop runs.
+static Qt::WindowStates StateUnderShowCommand(int Command)
+{
+    InjectStartupShowCommand(Command);
+    TApplication app;
+    Application = &app;
+    TPlainForm* form = nullptr;
+    TPlainForm::Reference = &form;
+    app.CreateForm(form);
+    Qt::WindowStates seen;
+    bool visible = false;
+    QTimer::singleShot(50, [&] {
+        seen = form->Window()->windowState();
+        visible = form->Window()->isVisible();
+        form->Close();  // the main form ends the loop
+    });
+    app.Run();
+    InjectStartupShowCommand(std::nullopt);
+    Application = nullptr;
+    EXPECT_TRUE(visible || Command == SW_SHOWMINNOACTIVE);
+    return seen;
+}
+
+TEST(ApplicationRun, TheStartUpShowCommandChoosesTheFirstState)
+{
+    EXPECT_TRUE(StateUnderShowCommand(SW_SHOWMAXIMIZED) & Qt::WindowMaximized);
+    EXPECT_TRUE(StateUnderShowCommand(SW_SHOWMINNOACTIVE) & Qt::WindowMinimized);
+    EXPECT_EQ(StateUnderShowCommand(SW_SHOWDEFAULT), Qt::WindowNoState);
+    EXPECT_EQ(StateUnderShowCommand(1), Qt::WindowNoState);
 }
