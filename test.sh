@@ -5,5 +5,11 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 vp_install_missing
 vp_build build
-cd build
-ctest --output-on-failure -j "$(nproc)"
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+# The readers of untrusted bytes once more under AddressSanitizer and UndefinedBehaviorSanitizer:
+# the stream and bitmap tests and the fuzzers' regression inputs.
+sanitized=(classes_test graphics_bmp_test graphics_tbitmap_test stream_fuzzer_regress bmp_fuzz_regress)
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF > /dev/null
+cmake --build build-asan -j "$(nproc)" --target "${sanitized[@]}"
+(cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
