@@ -1,0 +1,385 @@
+# shellcheck shell=bash
+# Helpers shared by the end-to-end tests: a private X display with a window manager, the
+# program started in a scratch folder, screenshots read pixel by pixel, boxes read through
+# the clipboard, and everything that was started stopped again when the test ends, however
+# it ends. Source this file; it sets errexit, nounset and pipefail.
+
+set -euo pipefail
+
+E2E_BIN_DIR=${VP_BIN_DIR:?VP_BIN_DIR must name the build folder bin/}
+E2E_SOURCE_DIR=${VP_SOURCE_DIR:?VP_SOURCE_DIR must name the source tree}
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vp-e2e.XXXXXX")
+E2E_STARTED=$(date +%s.%N)
+E2E_PIDS=()
+E2E_APP_PID=
+E2E_APP_LOG=
+E2E_APP_STATUS=
+
+# Exit codes the tests use: CTest reads 77 as skipped.
+readonly E2E_SKIP=77
+
+# The exact caption of the show's window, and the same as an anchored regular expression
+# for xdotool.
+readonly E2E_CAPTION='Vestra-Tools :.: Orlim Libraries & Orlim9 Graphics Library.'
+readonly E2E_CAPTION_RE='^Vestra-Tools :\.: Orlim Libraries & Orlim9 Graphics Library\.$'
+
+# The window colour RGB(64, 0, 0) as ImageMagick writes it.
+readonly E2E_WINDOW_COLOUR='#400000'
+
+# Rectangles in the client area, as X Y W H: the panel, the two running bands and the idle
+# band under the panel.
+readonly E2E_PANEL=(6 2 743 187)
+readonly E2E_BAND3=(338 20 399 25)
+readonly E2E_BAND4=(268 134 475 49)
+readonly E2E_BAND2=(280 24 463 105)
+
+e2e_elapsed() {
+  awk -v a="$E2E_STARTED" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'
+}
+
+e2e_log() {
+  printf '[%6ss] %s\n' "$(e2e_elapsed)" "$*" >&2
+}
+
+e2e_fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  exit 1
+}
+
+e2e_skip() {
+  printf 'SKIP: %s\n' "$*"
+  exit "$E2E_SKIP"
+}
+
+e2e_cleanup() {
+  local status=$? i pid
+  trap - EXIT
+  if ((status != 0 && status != E2E_SKIP)) && [[ -n $E2E_APP_PID ]] && ! e2e_app_running; then
+    local ended=0
+    wait "$E2E_APP_PID" 2>/dev/null || ended=$?
+    echo "the program (process $E2E_APP_PID) had already ended, with status $ended" >&2
+  fi
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${E2E_PIDS[i]}" 2>/dev/null || true
+  done
+  for pid in "${E2E_PIDS[@]}"; do
+    for ((i = 0; i < 50; i++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  if ((status != 0 && status != E2E_SKIP)) && [[ -n $E2E_APP_LOG && -s $E2E_APP_LOG ]]; then
+    echo "--- last lines of the program's output ---" >&2
+    tail -n 20 "$E2E_APP_LOG" >&2 || true
+  fi
+  # E2E_KEEP=1 keeps the screenshots and logs for a look afterwards.
+  if [[ -n ${E2E_KEEP:-} ]]; then
+    echo "artefacts kept in $E2E_TMP" >&2
+  else
+    rm -rf "$E2E_TMP"
+  fi
+  exit "$status"
+}
+trap e2e_cleanup EXIT
+# A test stopped from outside still cleans up.
+trap 'exit 143' TERM INT HUP
+
+# e2e_poll SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; false on timeout.
+e2e_poll() {
+  local deadline
+  deadline=$(awk -v now="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.3f", now + s }')
+  shift
+  while :; do
+    if "$@"; then
+      return 0
+    fi
+    if awk -v now="$(date +%s.%N)" -v d="$deadline" 'BEGIN { exit !(now > d) }'; then
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+e2e_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/packages.sh lists it)"
+  done
+}
+
+# ---- display ------------------------------------------------------------------------------
+
+e2e_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Starts Xvfb on a display number of its own choosing and openbox on it; exports DISPLAY.
+# Nothing of the user's own desktop reaches the test: no configuration, no session manager.
+e2e_start_display() {
+  e2e_require Xvfb openbox xprop xwininfo xdotool import convert compare
+  local number_file=$E2E_TMP/display-number
+  : >"$number_file"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" \
+    >"$E2E_TMP/xvfb.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_poll 20 grep -q '[0-9]' "$number_file" || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$number_file" | tr -dc '0-9')"
+
+  export XDG_CONFIG_HOME=$E2E_TMP/config XDG_CACHE_HOME=$E2E_TMP/cache XDG_RUNTIME_DIR=$E2E_TMP/runtime
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  e2e_poll 20 e2e_wm_ready || e2e_fail "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log")"
+  e2e_log "display $DISPLAY with openbox"
+}
+
+# ---- the program --------------------------------------------------------------------------
+
+# e2e_new_folder NAME: an empty scratch folder for the program to run in.
+e2e_new_folder() {
+  local dir=$E2E_TMP/$1
+  mkdir -p "$dir"
+  printf '%s\n' "$dir"
+}
+
+# e2e_start_app FOLDER EXECUTABLE [NAME=VALUE...]: starts the program in FOLDER with the
+# given environment on top of the test's; sets E2E_APP_PID (the program's own process, so
+# that signals and exit codes are its own) and E2E_APP_LOG.
+e2e_start_app() {
+  local folder=$1 exe=$2
+  shift 2
+  E2E_APP_LOG=$E2E_TMP/$(basename "$exe").$RANDOM.log
+  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb "$@" "$exe") >"$E2E_APP_LOG" 2>&1 &
+  E2E_APP_PID=$!
+  E2E_PIDS+=("$E2E_APP_PID")
+  e2e_log "started $(basename "$exe") as process $E2E_APP_PID in $folder"
+}
+
+# The environment that runs the program under libfaketime at RATE times the real speed.
+# The preload is used directly, not through the faketime wrapper, so that the program keeps
+# its own process. The monotonic clock is faked too (the library's default), which is the
+# clock Qt's timers run on; NO_FAKE_STAT keeps file times real so fontconfig does not rescan.
+e2e_faketime_env() {
+  local lib
+  for lib in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1 \
+             /usr/lib/faketime/libfaketimeMT.so.1; do
+    if [[ -f $lib ]]; then
+      printf '%s\n' "LD_PRELOAD=$lib" "FAKETIME=+0 x$1" "NO_FAKE_STAT=1" "DONT_FAKE_MONOTONIC=0"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# A process that has ended but is not yet reaped counts as ended.
+e2e_app_running() {
+  local stat
+  stat=$(cat "/proc/$E2E_APP_PID/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [[ ${stat:0:1} != Z ]]
+}
+
+e2e_app_gone() {
+  ! e2e_app_running
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end and sets E2E_APP_STATUS to its exit
+# code; fails when it is still running after SECONDS. Not for a command substitution: only
+# this shell can wait for its own children.
+e2e_wait_exit() {
+  E2E_APP_STATUS=0
+  e2e_poll "$1" e2e_app_gone || e2e_fail "the program is still running $1 s later"
+  wait "$E2E_APP_PID" || E2E_APP_STATUS=$?
+}
+
+# e2e_find_window SECONDS REGEX: the id of the one visible window whose name matches.
+e2e_find_window() {
+  local ids
+  ids=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null) || true
+  [[ -n $ids ]] || e2e_fail "no visible window named /$2/ within $1 s"
+  if (($(wc -l <<<"$ids") != 1)); then
+    e2e_fail "more than one window named /$2/: $(tr '\n' ' ' <<<"$ids")"
+  fi
+  printf '%s\n' "$ids"
+}
+
+# e2e_visible_windows REGEX: how many visible windows have a matching name now.
+e2e_visible_windows() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+
+# e2e_client_geometry WINDOW: "X Y W H" of the client area on the screen.
+e2e_client_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+# e2e_frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" as the window manager reports them.
+e2e_frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS | awk -F' = ' '/=/ { gsub(/,/, "", $2); print $2 }'
+}
+
+# e2e_outer_geometry WINDOW: "X Y W H" of the window with its frame.
+e2e_outer_geometry() {
+  local x y w h l r t b
+  read -r x y w h < <(e2e_client_geometry "$1")
+  read -r l r t b < <(e2e_frame_extents "$1")
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# e2e_wait_client_size WINDOW W H: waits until the client area has that size.
+e2e_client_size_is() {
+  local g
+  g=$(e2e_client_geometry "$1")
+  [[ ${g#* * } == "$2 $3" ]]
+}
+
+# ---- pictures -----------------------------------------------------------------------------
+
+# e2e_shot FILE: a screenshot of the whole screen.
+e2e_shot() {
+  import -window root "$1"
+}
+
+# e2e_crop IMAGE X Y W H OUT
+e2e_crop() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage "$6"
+}
+
+# e2e_colours IMAGE X Y W H: the colours in a rectangle, one "#RRGGBB" a line.
+e2e_colours() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -depth 8 -format '%c' histogram:info:- |
+    grep -o '#[0-9A-Fa-f]\{6\}' | tr 'a-f' 'A-F' | sort -u
+}
+
+# e2e_expect_colour IMAGE X Y W H COLOUR WHAT: fails unless the rectangle is all COLOUR.
+e2e_expect_colour() {
+  local colours
+  colours=$(e2e_colours "$1" "$2" "$3" "$4" "$5")
+  [[ $colours == "$6" ]] || e2e_fail "$7: expected only $6 in ${4}x${5}+${2}+${3}, found $(tr '\n' ' ' <<<"$colours")"
+}
+
+# e2e_pixel IMAGE X Y: "#RRGGBB" of one pixel.
+e2e_pixel() {
+  e2e_colours "$1" "$2" "$3" 1 1
+}
+
+# e2e_differing IMAGE X Y REFERENCE RX RY W H [MASK...]: how many pixels of the W x H
+# rectangle at (X, Y) in IMAGE differ from the one at (RX, RY) in REFERENCE. Each MASK is
+# "MX MY MW MH" relative to the rectangle and is left out of the comparison.
+e2e_differing() {
+  local image=$1 x=$2 y=$3 ref=$4 rx=$5 ry=$6 w=$7 h=$8
+  shift 8
+  local draw=() mask
+  for mask in "$@"; do
+    read -r mx my mw mh <<<"$mask"
+    draw+=(-draw "rectangle $mx,$my $((mx + mw - 1)),$((my + mh - 1))")
+  done
+  local a=$E2E_TMP/diff-a.png b=$E2E_TMP/diff-b.png
+  convert "$image" -crop "${w}x${h}+${x}+${y}" +repage -alpha off -fill black "${draw[@]}" "$a"
+  convert "$ref" -crop "${w}x${h}+${rx}+${ry}" +repage -alpha off -fill black "${draw[@]}" "$b"
+  # compare writes the metric to stderr and exits 1 when the pictures differ.
+  compare -metric AE "$a" "$b" null: 2>&1 | awk '{ printf "%d\n", $1 }' || true
+}
+
+# e2e_panel_differing SHOT CX CY PICTURE [MASK...]: pixels of the panel (its client-area
+# rectangle at CX + 6, CY + 2 on the screen) that differ from the top-left 743 x 187 of
+# PICTURE. Masks are relative to the panel.
+e2e_panel_differing() {
+  local shot=$1 cx=$2 cy=$3 picture=$4
+  shift 4
+  e2e_differing "$shot" $((cx + E2E_PANEL[0])) $((cy + E2E_PANEL[1])) "$picture" 0 0 \
+    "${E2E_PANEL[2]}" "${E2E_PANEL[3]}" "$@"
+}
+
+# The two running bands as masks relative to the panel: their text moves over the picture.
+readonly E2E_BAND_MASKS=("332 18 399 25" "262 132 475 49")
+
+# ---- boxes ----------------------------------------------------------------------------------
+
+# e2e_box_text WINDOW: what the box puts on the clipboard on Ctrl+C.
+e2e_box_text() {
+  e2e_require xclip
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+  local text='' i
+  for ((i = 0; i < 30; i++)); do
+    xdotool key --clearmodifiers ctrl+c
+    if text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [[ -n $text ]]; then
+      printf '%s\n' "$text"
+      return 0
+    fi
+    sleep 0.2
+  done
+  e2e_fail "the box $1 put nothing on the clipboard"
+}
+
+# e2e_box_layout CAPTION TEXT: the clipboard text of a box with one OK button.
+e2e_box_layout() {
+  local rule=---------------------------
+  printf '%s\n%s\n%s\n%s\n%s\nOK   \n%s\n' "$rule" "$1" "$rule" "$2" "$rule" "$rule"
+}
+
+# e2e_expect_box WINDOW CAPTION TEXT: the box's clipboard text is exactly the layout.
+e2e_expect_box() {
+  local got expected
+  got=$(e2e_box_text "$1")
+  expected=$(e2e_box_layout "$2" "$3")
+  if [[ $got != "$expected" ]]; then
+    printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
+    e2e_fail "the box's text differs"
+  fi
+}
+
+# e2e_press WINDOW KEY: activates the window and presses KEY in it.
+e2e_press() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+  xdotool key --clearmodifiers "$2"
+}
+
+# ---- sound --------------------------------------------------------------------------------
+
+# SDL's disk driver writes every device it opens to the one file SDL_DISKAUDIOFILE names,
+# truncating it on each open. The music library opens its device at start-up and the cue
+# service its own at the cue, so a test moves the music's file aside once it exists: the
+# music goes on into the moved file, which keeps its open handle, and the cue's device then
+# makes a new file under the name.
+
+# e2e_raw_seconds FILE: how long FILE plays as 44.1 kHz 16-bit stereo.
+e2e_raw_seconds() {
+  awk -v n="$(stat -c %s "$1")" 'BEGIN { printf "%.3f\n", n / 176400 }'
+}
+
+# e2e_sound_seconds FILE: the length of FILE (44.1 kHz 16-bit stereo raw) from its first to
+# its last sample above -50 dB.
+e2e_sound_seconds() {
+  local trimmed=$E2E_TMP/trimmed.wav
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" "$trimmed" \
+    silence 1 1 -50d reverse silence 1 1 -50d reverse 2>/dev/null
+  soxi -D "$trimmed" 2>/dev/null || echo 0
+}
+
+# e2e_rms_db FILE START LENGTH: the RMS level in dB of a stretch of FILE (raw, as above).
+e2e_rms_db() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n trim "$2" "$3" stats 2>&1 |
+    awk '/^RMS lev dB/ { print $4; exit }'
+}
+
+# ---- media --------------------------------------------------------------------------------
+
+# e2e_copy_media FOLDER NAME...: copies demo media files (made by the e2e_demo_media test
+# into VP_E2E_MEDIA) into the program's folder.
+e2e_copy_media() {
+  local folder=$1 name
+  shift
+  local media=${VP_E2E_MEDIA:?VP_E2E_MEDIA must name the demo media folder (the e2e_demo_media test makes it)}
+  for name in "$@"; do
+    [[ -f $media/$name ]] || e2e_fail "$media/$name is missing: run tools/demo-media/make-demo-media.sh $media"
+    cp "$media/$name" "$folder/"
+  done
+}
