@@ -244,9 +244,12 @@ void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
     for (int y = rowFirst; y < rowLast; ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y - Top)) - Line.Left;
         auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y));
-        for (int x = colFirst; x < colLast; ++x)
-            if (qAlpha(source[x]) != 0)
-                target[x] = source[x] | 0xFF000000u;
+        // Every pixel is stored, the empty ones unchanged: a loop without a conditional store
+        // is one the compiler can vectorise, and most of a line's box is empty.
+        for (int x = colFirst; x < colLast; ++x) {
+            const QRgb pixel = source[x];
+            target[x] = qAlpha(pixel) != 0 ? pixel | 0xFF000000u : target[x];
+        }
     }
 }
 
