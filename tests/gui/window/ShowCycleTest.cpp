@@ -30,7 +30,8 @@ constexpr QRgb kSecondColour = 0xFFFF8C00;
 // Where the panel is asked which picture it shows: the middle of the panel.
 constexpr QPoint kProbe(371, 93);
 
-enum class FileKind { Bitmap, Missing, Png, Empty };
+// CutShort: a bitmap that ends a third of the way before its pixel data does.
+enum class FileKind { Bitmap, CutShort, Missing, Png, Empty };
 
 class ShowCycleTest : public testing::Test {
 protected:
@@ -62,6 +63,13 @@ protected:
         const std::string path = FDir.filePath(Name).toStdString();
         switch (Kind) {
         case FileKind::Bitmap: WriteSolidBitmap(path, 743, 187, Colour & 0xFFFFFF); break;
+        case FileKind::CutShort: {
+            std::vector<uint8_t> bytes = BuildBgr24(743, 187, [Colour](int, int) { return Colour & 0xFFFFFF; });
+            // Rows are stored bottom first: the rows from the top down to row 62 are lost.
+            bytes.resize(bytes.size() - (bytes.size() - 54) / 3);
+            WriteBytes(path, bytes);
+            break;
+        }
         case FileKind::Missing: std::filesystem::remove(path); break;
         case FileKind::Png: WritePng(path); break;
         case FileKind::Empty: WriteBytes(path, {}); break;
@@ -142,7 +150,8 @@ TEST_P(ShowCycleFiles, EveryTickOfTwoCycles)
         const int inCycle = (tick - 1) % 165 + 1;
         if (inCycle == 119) {
             running = false;
-            if (c.First == FileKind::Bitmap)
+            // A file cut short inside its pixels is no error: the rows it holds are shown.
+            if (c.First == FileKind::Bitmap || c.First == FileKind::CutShort)
                 picture = 'A';
             if (firstFailure)
                 expectedBoxes.push_back(std::to_string(tick) + ": " + firstFailure);
@@ -189,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ShowCycleFiles, testing::Values(
     FilesCase {"FirstMissing", FileKind::Missing, FileKind::Bitmap},
     FilesCase {"FirstIsAPng", FileKind::Png, FileKind::Bitmap},
     FilesCase {"FirstIsEmpty", FileKind::Empty, FileKind::Bitmap},
+    FilesCase {"FirstIsCutShort", FileKind::CutShort, FileKind::Bitmap},
     FilesCase {"BothEmpty", FileKind::Empty, FileKind::Empty}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
