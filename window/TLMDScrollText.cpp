@@ -242,11 +242,11 @@ void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
     const int colFirst = std::max(0, Line.Left);
     const int colLast = std::min(FFrame.width(), Line.Left + image.width());
     for (int y = rowFirst; y < rowLast; ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y - Top)) - Line.Left;
-        auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y));
+        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y - Top)) + (colFirst - Line.Left);
+        auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y)) + colFirst;
         // Every pixel is stored, the empty ones unchanged: a loop without a conditional store
         // is one the compiler can vectorise, and most of a line's box is empty.
-        for (int x = colFirst; x < colLast; ++x) {
+        for (int x = 0; x < colLast - colFirst; ++x) {
             const QRgb pixel = source[x];
             target[x] = qAlpha(pixel) != 0 ? pixel | 0xFF000000u : target[x];
         }
