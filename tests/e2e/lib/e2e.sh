@@ -14,6 +14,9 @@ E2E_PIDS=()
 E2E_APP_PID=
 E2E_APP_LOG=
 E2E_APP_STATUS=
+E2E_WID=
+E2E_CX=0
+E2E_CY=0
 
 # Exit codes the tests use: CTest reads 77 as skipped.
 readonly E2E_SKIP=77
@@ -382,4 +385,81 @@ e2e_copy_media() {
     [[ -f $media/$name ]] || e2e_fail "$media/$name is missing: run tools/demo-media/make-demo-media.sh $media"
     cp "$media/$name" "$folder/"
   done
+}
+
+# e2e_pixels IMAGE X Y W H: every pixel of a rectangle as "X Y #RRGGBB", relative to it.
+e2e_pixels() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -depth 8 txt:- |
+    awk -F'[,: ]+' '/^[0-9]/ { for (i = 3; i <= NF; i++) if ($i ~ /^#/) { print $1, $2, toupper(substr($i, 1, 7)); break } }'
+}
+
+# e2e_foreign_pixels SHOT X Y PICTURE RX RY W H COLOUR...: how many pixels of the rectangle
+# at (X, Y) in SHOT are neither the pixel at the same place of the rectangle at (RX, RY) in
+# PICTURE nor one of the COLOURs.
+e2e_foreign_pixels() {
+  local shot=$1 x=$2 y=$3 picture=$4 rx=$5 ry=$6 w=$7 h=$8
+  shift 8
+  awk -v allowed="$*" '
+    BEGIN { n = split(allowed, list, " "); for (i = 1; i <= n; i++) ok[list[i]] = 1 }
+    NR == FNR { ref[$1 " " $2] = $3; next }
+    $3 != ref[$1 " " $2] && !($3 in ok) { bad++ }
+    END { print bad + 0 }' <(e2e_pixels "$picture" "$rx" "$ry" "$w" "$h") <(e2e_pixels "$shot" "$x" "$y" "$w" "$h")
+}
+
+# e2e_panel_signature IMAGE X Y: a few pixels of the panel whose top-left corner is at
+# (X, Y) in IMAGE, away from the bands: enough to tell the show's pictures apart quickly.
+e2e_panel_signature() {
+  local format='' px py
+  for px in 20 100 200 300 500 700; do
+    for py in 10 60 100 150 175; do
+      if ((py < 132 || px < 262)); then
+        format+="%[pixel:p{$((px + $2)),$((py + $3))}] "
+      fi
+    done
+  done
+  convert "$1" -format "$format" info:
+}
+
+# ---- the show's window --------------------------------------------------------------------
+
+e2e_outer_is_designed() {
+  [[ $(e2e_outer_geometry "$E2E_WID") == "172 191 762 222" ]]
+}
+
+# e2e_start_show FOLDER [NAME=VALUE...]: starts the show in FOLDER and waits for its window
+# (E2E_WID) to settle at its designed place: the program places itself once the window
+# manager has told it the frame. Sets E2E_CX and E2E_CY, the client area's corner.
+e2e_start_show() {
+  e2e_start_app "$1" "$E2E_BIN_DIR/vestra-promo" "${@:2}"
+  E2E_WID=$(e2e_find_window 30 "$E2E_CAPTION_RE")
+  e2e_poll 10 e2e_outer_is_designed ||
+    e2e_fail "the window is at '$(e2e_outer_geometry "$E2E_WID")' (x y w h), not at its designed '172 191 762 222'"
+  read -r E2E_CX E2E_CY _ _ < <(e2e_client_geometry "$E2E_WID")
+}
+
+# e2e_close_show: closes the window through the window manager and expects exit code 0.
+e2e_close_show() {
+  wmctrl -i -c "$E2E_WID"
+  e2e_wait_exit 10
+  ((E2E_APP_STATUS == 0)) || e2e_fail "exit code $E2E_APP_STATUS after closing, expected 0"
+}
+
+# e2e_expect_sound OUTPUT WAVE TOLERANCE WHAT: the disk driver's OUTPUT sounds as long as
+# WAVE does, within TOLERANCE seconds: WAVE played once, whole.
+e2e_expect_sound() {
+  [[ -s $1 ]] || e2e_fail "the cue's device wrote nothing: no $4 was played"
+  local reference=$E2E_TMP/reference.raw heard expected
+  sox "$2" -t raw -r 44100 -e signed -b 16 -c 2 "$reference"
+  heard=$(e2e_sound_seconds "$1")
+  expected=$(e2e_sound_seconds "$reference")
+  awk -v h="$heard" -v e="$expected" -v t="$3" 'BEGIN { exit !(h > e - t && h < e + t) }' ||
+    e2e_fail "the cue's output sounds for $heard s, the $4 for $expected s"
+  e2e_log "$4 heard for $heard s (the file: $expected s)"
+}
+
+# e2e_stars_in_view SHOT: whether the top band shows some of its orange marks in SHOT.
+e2e_stars_in_view() {
+  local x y w h
+  read -r x y w h <<<"${E2E_BAND3[*]}"
+  (($(e2e_pixels "$1" $((E2E_CX + x)) $((E2E_CY + y)) "$w" "$h" | awk '$3 == "#FF8040"' | wc -l) >= 3))
 }

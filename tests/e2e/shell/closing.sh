@@ -13,15 +13,10 @@ start_show() {
   folder=$(e2e_new_folder "$1")
   e2e_copy_media "$folder" _.mp3
   audio=$folder/audio.raw
-  e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-  wid=$(e2e_find_window 30 "$E2E_CAPTION_RE")
-  # The window is placed once the window manager has framed it; a close request before that
-  # is a different test.
-  e2e_poll 10 outer_is_designed || e2e_fail "$1: the window did not settle at its designed place"
+  e2e_start_show "$folder" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+  wid=$E2E_WID
   e2e_poll 15 music_heard || e2e_fail "$1: no music in $audio after 15 s"
 }
-
-outer_is_designed() { [[ $(e2e_outer_geometry "$wid") == "172 191 762 222" ]]; }
 
 # At least a second of output, the last half second of it audible.
 music_heard() {

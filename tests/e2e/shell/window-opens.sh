@@ -6,14 +6,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 
 e2e_start_display
 folder=$(e2e_new_folder show)
-e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" SDL_AUDIODRIVER=dummy
-wid=$(e2e_find_window 30 "$E2E_CAPTION_RE")
-
-# Outer place and size, frame included. The program places itself once the window manager
-# has told it the frame, so give it a moment to settle.
-outer_is_designed() { [[ $(e2e_outer_geometry "$wid") == "172 191 762 222" ]]; }
-e2e_poll 10 outer_is_designed ||
-  e2e_fail "outer geometry is '$(e2e_outer_geometry "$wid")' (x y w h), expected '172 191 762 222'"
+# Outer place and size, frame included, as the window manager reports the frame.
+e2e_start_show "$folder" SDL_AUDIODRIVER=dummy
+wid=$E2E_WID
 # The frame window the window manager put around the client agrees.
 frame=$(xwininfo -tree -id "$wid" | awk '/Parent window id/ { print $4 }')
 read -r fx fy fw fh < <(e2e_client_geometry "$frame")

@@ -8,11 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 e2e_require wmctrl
 e2e_start_display
 folder=$(e2e_new_folder show)
-e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" SDL_AUDIODRIVER=dummy
-wid=$(e2e_find_window 30 "$E2E_CAPTION_RE")
-
-outer_is_designed() { [[ $(e2e_outer_geometry "$wid") == "172 191 762 222" ]]; }
-e2e_poll 10 outer_is_designed || e2e_fail "the window did not open at its designed place"
+e2e_start_show "$folder" SDL_AUDIODRIVER=dummy
+wid=$E2E_WID
 
 # The band rectangles in client coordinates, left out of every comparison: their text moves.
 masks=("${E2E_BAND3[*]}" "${E2E_BAND4[*]}")
@@ -71,7 +68,7 @@ check_client smaller 1 1
 resize 760 400
 check_client larger 0 0
 resize 760 197
-outer_is_designed || e2e_fail "back at the designed size, the window is at $(e2e_outer_geometry "$wid")"
+e2e_outer_is_designed || e2e_fail "back at the designed size, the window is at $(e2e_outer_geometry "$wid")"
 
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
 client_is_large() { local g; g=$(e2e_client_geometry "$wid"); read -r _ _ w h <<<"$g"; ((w > 1200 && h > 900)); }
@@ -81,5 +78,5 @@ check_client maximised 0 0
 
 # Restored, the window is back at its designed place and size, frame included.
 wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
-e2e_poll 5 outer_is_designed || e2e_fail "restoring left the window at $(e2e_outer_geometry "$wid") (x y w h, frame included)"
+e2e_poll 5 e2e_outer_is_designed || e2e_fail "restoring left the window at $(e2e_outer_geometry "$wid") (x y w h, frame included)"
 check_client restored 0 0
