@@ -33,6 +33,11 @@ std::optional<std::string> ExtendedText(const std::array<uint8_t, 10>& Raw)
     if (!std::isfinite(value))
         return std::nullopt;
     char buffer[80];
+    // Whole numbers read best written out: 100.0 rather than 1e+02.
+    if (value == std::truncl(value) && std::fabs(value) < 1e18L) {
+        std::snprintf(buffer, sizeof buffer, "%.0Lf.0", value);
+        return std::string(buffer);
+    }
     for (int digits = 1; digits <= 21; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*Lg", digits, value);
         long double back = std::strtold(buffer, nullptr);
