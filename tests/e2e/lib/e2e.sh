@@ -6,6 +6,11 @@
 
 set -euo pipefail
 
+# ImageMagick's own convert, even where a stand-in comes before it on PATH.
+if [[ -x /usr/bin/convert ]]; then
+  convert() { /usr/bin/convert "$@"; }
+fi
+
 E2E_BIN_DIR=${VP_BIN_DIR:?VP_BIN_DIR must name the build folder bin/}
 E2E_SOURCE_DIR=${VP_SOURCE_DIR:?VP_SOURCE_DIR must name the source tree}
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/vp-e2e.XXXXXX")
@@ -306,37 +311,28 @@ readonly E2E_BAND_MASKS=("332 18 399 25" "262 132 475 49")
 
 # ---- boxes ----------------------------------------------------------------------------------
 
-# e2e_box_text WINDOW: what the box puts on the clipboard on Ctrl+C.
-e2e_box_text() {
-  e2e_require xclip
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
-  local text='' i
-  for ((i = 0; i < 30; i++)); do
-    xdotool key --clearmodifiers ctrl+c
-    if text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) && [[ -n $text ]]; then
-      printf '%s\n' "$text"
-      return 0
-    fi
-    sleep 0.2
-  done
-  e2e_fail "the box $1 put nothing on the clipboard"
-}
-
 # e2e_box_layout CAPTION TEXT: the clipboard text of a box with one OK button.
 e2e_box_layout() {
   local rule=---------------------------
   printf '%s\n%s\n%s\n%s\n%s\nOK   \n%s\n' "$rule" "$1" "$rule" "$2" "$rule" "$rule"
 }
 
-# e2e_expect_box WINDOW CAPTION TEXT: the box's clipboard text is exactly the layout.
+# e2e_expect_box WINDOW CAPTION TEXT: Ctrl+C in the box puts exactly its layout on the
+# clipboard. The clipboard may still hold an earlier box's text for a moment, so it is read
+# until the expected text comes or a few seconds have passed.
 e2e_expect_box() {
-  local got expected
-  got=$(e2e_box_text "$1")
+  e2e_require xclip
+  local expected got='' i
   expected=$(e2e_box_layout "$2" "$3")
-  if [[ $got != "$expected" ]]; then
-    printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
-    e2e_fail "the box's text differs"
-  fi
+  for ((i = 0; i < 25; i++)); do
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" || true
+    xdotool key --clearmodifiers ctrl+c
+    sleep 0.2
+    got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || got=''
+    [[ $got != "$expected" ]] || return 0
+  done
+  printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
+  e2e_fail "the box $1 does not copy the expected text"
 }
 
 # e2e_press WINDOW KEY: activates the window and presses KEY in it.
