@@ -20,6 +20,7 @@ E2E_APP_PID=
 E2E_APP_LOG=
 E2E_APP_STATUS=
 E2E_WID=
+E2E_COPIED=
 E2E_CX=0
 E2E_CY=0
 
@@ -30,6 +31,10 @@ readonly E2E_SKIP=77
 # for xdotool.
 readonly E2E_CAPTION='Vestra-Tools :.: Orlim Libraries & Orlim9 Graphics Library.'
 readonly E2E_CAPTION_RE='^Vestra-Tools :\.: Orlim Libraries & Orlim9 Graphics Library\.$'
+
+# The pictures the show cycle loads from its current folder at ticks 119 and 130.
+readonly E2E_FIRST_PICTURE=vestra_pallete_orlim9.bmp
+readonly E2E_SECOND_PICTURE=vestra_Flyer_Blue_Green_worldLOGO.bmp
 
 # The window colour RGB(64, 0, 0) as ImageMagick writes it.
 readonly E2E_WINDOW_COLOUR='#400000'
@@ -167,20 +172,47 @@ e2e_start_app() {
   e2e_log "started $(basename "$exe") as process $E2E_APP_PID in $folder"
 }
 
-# The environment that runs the program under libfaketime at RATE times the real speed.
-# The preload is used directly, not through the faketime wrapper, so that the program keeps
-# its own process. The monotonic clock is faked too (the library's default), which is the
-# clock Qt's timers run on; NO_FAKE_STAT keeps file times real so fontconfig does not rescan.
+# e2e_faketime_env RATE: the environment that runs the program under libfaketime at RATE
+# times the real speed, one NAME=VALUE a line; false when libfaketime is missing or does not
+# speed up a one-second sleep here. The preload is used directly, not through the faketime
+# wrapper, so that the program keeps its own process. The monotonic clock is faked too (the
+# library's default): Qt's timers run on it. NO_FAKE_STAT keeps file times real, so that
+# fontconfig does not rescan its caches.
 e2e_faketime_env() {
-  local lib
-  for lib in /usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1 /usr/lib/*/faketime/libfaketimeMT.so.1 \
-             /usr/lib/faketime/libfaketimeMT.so.1; do
-    if [[ -f $lib ]]; then
-      printf '%s\n' "LD_PRELOAD=$lib" "FAKETIME=+0 x$1" "NO_FAKE_STAT=1" "DONT_FAKE_MONOTONIC=0"
-      return 0
-    fi
+  local lib found=''
+  for lib in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1; do
+    [[ -f $lib ]] && found=$lib && break
   done
-  return 1
+  [[ -n $found ]] || return 1
+  local env=("LD_PRELOAD=$found" "FAKETIME=+0 x$1" "NO_FAKE_STAT=1" "DONT_FAKE_MONOTONIC=0") before after
+  before=$(date +%s.%N)
+  env "${env[@]}" sleep 1
+  after=$(date +%s.%N)
+  awk -v a="$before" -v b="$after" -v r="$1" 'BEGIN { exit !(b - a < 0.5 + 1 / r) }' || return 1
+  printf '%s\n' "${env[@]}"
+}
+
+# e2e_use_faketime RATE: sets E2E_FAKE, the environment for e2e_start_app that runs the
+# program RATE times faster, or skips the test.
+E2E_FAKE=()
+E2E_RATE=1
+e2e_use_faketime() {
+  local env
+  env=$(e2e_faketime_env "$1") || e2e_skip "libfaketime is missing or does not speed up a sleep here"
+  mapfile -t E2E_FAKE <<<"$env"
+  E2E_RATE=$1
+}
+
+# e2e_clock_start, then e2e_since_start: real seconds since the mark. Marked just before the
+# program starts, every time measured is at least the program's own.
+E2E_CLOCK=0
+e2e_clock_start() { E2E_CLOCK=$(date +%s.%N); }
+e2e_since_start() { awk -v a="$E2E_CLOCK" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
+
+# e2e_not_before_tick SECONDS TICK: whether SECONDS of real time since the start are enough
+# for TICK one-second ticks of the faked clock.
+e2e_not_before_tick() {
+  awk -v t="$1" -v n="$2" -v r="$E2E_RATE" 'BEGIN { exit !(t >= n / r) }'
 }
 
 # A process that has ended but is not yet reaped counts as ended.
@@ -317,22 +349,31 @@ e2e_box_layout() {
   printf '%s\n%s\n%s\n%s\n%s\nOK   \n%s\n' "$rule" "$1" "$rule" "$2" "$rule" "$rule"
 }
 
-# e2e_expect_box WINDOW CAPTION TEXT: Ctrl+C in the box puts exactly its layout on the
-# clipboard. The clipboard may still hold an earlier box's text for a moment, so it is read
-# until the expected text comes or a few seconds have passed.
-e2e_expect_box() {
+# e2e_copied_text_is TEXT / e2e_copied_text_like REGEX: how e2e_read_box judges a text.
+e2e_copied_text_is() { [[ $E2E_COPIED == "$1" ]]; }
+e2e_copied_text_like() { [[ $E2E_COPIED =~ $1 ]]; }
+
+# e2e_read_box WINDOW JUDGE ARG: presses Ctrl+C in the box and reads the clipboard into
+# E2E_COPIED until JUDGE ARG accepts it; the clipboard may still hold an earlier box's text
+# for a moment. Fails after a few seconds, showing the last text read.
+e2e_read_box() {
   e2e_require xclip
-  local expected got='' i
-  expected=$(e2e_box_layout "$2" "$3")
+  local i
+  E2E_COPIED=''
   for ((i = 0; i < 25; i++)); do
     xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" || true
     xdotool key --clearmodifiers ctrl+c
     sleep 0.2
-    got=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || got=''
-    [[ $got != "$expected" ]] || return 0
+    E2E_COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || E2E_COPIED=''
+    ! "$2" "$3" || return 0
   done
-  printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got" >&2
+  printf 'expected:\n%s\ngot:\n%s\n' "$3" "$E2E_COPIED" >&2
   e2e_fail "the box $1 does not copy the expected text"
+}
+
+# e2e_expect_box WINDOW CAPTION TEXT: Ctrl+C in the box copies exactly its layout.
+e2e_expect_box() {
+  e2e_read_box "$1" e2e_copied_text_is "$(e2e_box_layout "$2" "$3")"
 }
 
 # e2e_press WINDOW KEY: activates the window and presses KEY in it.

@@ -7,8 +7,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 
 e2e_require sox wmctrl xclip
-rate=10
-mapfile -t fake < <(e2e_faketime_env "$rate") || e2e_skip "libfaketime is not installed"
+e2e_use_faketime 10
 
 e2e_start_display
 folder=$(e2e_new_folder show)
@@ -17,9 +16,8 @@ music=$folder/music.raw
 title=vestra-promo
 box_re="^$title\$"
 
-started=$(date +%s.%N)
-since_start() { awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
-e2e_start_show "$folder" "${fake[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+e2e_clock_start
+e2e_start_show "$folder" "${E2E_FAKE[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 cx=$E2E_CX cy=$E2E_CY
 
 # Without _.mp3 the music's device still runs, silent; moved aside as in show-cycle.sh.
@@ -27,16 +25,16 @@ e2e_poll 10 test -s "$audio" || e2e_fail "the music's device wrote nothing to $a
 mv "$audio" "$music"
 
 boxes_open() { (($(e2e_visible_windows "$box_re") >= $1)); }
-e2e_poll 60 boxes_open 1 || e2e_fail "no error box by $(since_start)s"
-first_at=$(since_start)
+e2e_poll 60 boxes_open 1 || e2e_fail "no error box by $(e2e_since_start)s"
+first_at=$(e2e_since_start)
 first_box=$(e2e_find_window 5 "$box_re")
-awk -v t="$first_at" -v r="$rate" 'BEGIN { exit !(t >= 119 / r) }' || e2e_fail "the first box came after only ${first_at}s"
+e2e_not_before_tick "$first_at" 119 || e2e_fail "the first box came after only ${first_at}s"
 e2e_expect_box "$first_box" "$title" 'Cannot open file .\vestra_pallete_orlim9.bmp.'
 e2e_log "first box at ${first_at}s"
 
-e2e_poll 30 boxes_open 2 || e2e_fail "no second box on top of the first by $(since_start)s"
-second_at=$(since_start)
-awk -v t="$second_at" -v r="$rate" 'BEGIN { exit !(t >= 130 / r) }' || e2e_fail "the second box came after only ${second_at}s"
+e2e_poll 30 boxes_open 2 || e2e_fail "no second box on top of the first by $(e2e_since_start)s"
+second_at=$(e2e_since_start)
+e2e_not_before_tick "$second_at" 130 || e2e_fail "the second box came after only ${second_at}s"
 second_box=$(xdotool search --onlyvisible --name "$box_re" | grep -vx "$first_box")
 e2e_expect_box "$second_box" "$title" 'Cannot open file .\vestra_Flyer_Blue_Green_worldLOGO.bmp.'
 e2e_log "second box at ${second_at}s"
@@ -51,12 +49,12 @@ stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | while
 shot=$E2E_TMP/after.png
 frozen=$E2E_TMP/frozen.png
 read -r b3x b3y b3w b3h <<<"${E2E_BAND3[*]}"
-deadline=$(awk -v t="$(since_start)" 'BEGIN { print t + 5 }')
+deadline=$(awk -v t="$(e2e_since_start)" 'BEGIN { print t + 5 }')
 shots=0
-while awk -v t="$(since_start)" -v d="$deadline" 'BEGIN { exit !(t < d) }'; do
+while awk -v t="$(e2e_since_start)" -v d="$deadline" 'BEGIN { exit !(t < d) }'; do
   e2e_shot "$shot"
   differing=$(e2e_panel_differing "$shot" "$cx" "$cy" "$E2E_SOURCE_DIR/assets/banner.bmp" "${E2E_BAND_MASKS[@]}")
-  ((differing == 0)) || e2e_fail "at $(since_start)s $differing panel pixels differ from the built-in picture"
+  ((differing == 0)) || e2e_fail "at $(e2e_since_start)s $differing panel pixels differ from the built-in picture"
   if ((shots == 0)); then
     cp "$shot" "$frozen"
     foreign=$(e2e_foreign_pixels "$shot" $((cx + b3x)) $((cy + b3y)) "$E2E_SOURCE_DIR/assets/banner.bmp" \
@@ -64,12 +62,12 @@ while awk -v t="$(since_start)" -v d="$deadline" 'BEGIN { exit !(t < d) }'; do
     ((foreign == 0)) || e2e_fail "$foreign pixels of the stopped top band are neither the picture nor its text colours"
   else
     moved=$(e2e_differing "$shot" $((cx + b3x)) $((cy + b3y)) "$frozen" $((cx + b3x)) $((cy + b3y)) "$b3w" "$b3h")
-    ((moved == 0)) || e2e_fail "at $(since_start)s the stopped top band changed ($moved pixels)"
+    ((moved == 0)) || e2e_fail "at $(e2e_since_start)s the stopped top band changed ($moved pixels)"
   fi
   shots=$((shots + 1))
 done
-e2e_log "built-in picture, top band stopped, in $shots shots up to $(since_start)s"
-awk -v t="$(since_start)" -v r="$rate" 'BEGIN { exit !(t < 280 / r) }' ||
+e2e_log "built-in picture, top band stopped, in $shots shots up to $(e2e_since_start)s"
+! e2e_not_before_tick "$(e2e_since_start)" 280 ||
   e2e_fail "the test ran into the next cycle's tick 284; it cannot tell the boxes apart any more"
 
 e2e_press "$second_box" Return

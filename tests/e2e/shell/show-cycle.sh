@@ -7,21 +7,16 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 
 e2e_require sox wmctrl
-rate=10
-mapfile -t fake < <(e2e_faketime_env "$rate") || e2e_skip "libfaketime is not installed"
+e2e_use_faketime 10
 
 e2e_start_display
 folder=$(e2e_new_folder show)
-first_picture=vestra_pallete_orlim9.bmp
-second_picture=vestra_Flyer_Blue_Green_worldLOGO.bmp
-e2e_copy_media "$folder" _.mp3 2pip.wav "$first_picture" "$second_picture"
+e2e_copy_media "$folder" _.mp3 2pip.wav "$E2E_FIRST_PICTURE" "$E2E_SECOND_PICTURE"
 audio=$folder/audio.raw
 music=$folder/music.raw
 
-# Taken before the program starts, so every elapsed time below is at least the program's own.
-started=$(date +%s.%N)
-since_start() { awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
-e2e_start_show "$folder" "${fake[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+e2e_clock_start
+e2e_start_show "$folder" "${E2E_FAKE[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 cx=$E2E_CX cy=$E2E_CY
 px=$((cx + E2E_PANEL[0]))
 py=$((cy + E2E_PANEL[1]))
@@ -30,13 +25,13 @@ py=$((cy + E2E_PANEL[1]))
 # tick 119. Moving the music's file aside keeps both (see e2e.sh).
 e2e_poll 10 test -s "$audio" || e2e_fail "the music's device wrote nothing to $audio"
 mv "$audio" "$music"
-moved_at=$(since_start)
-awk -v t="$moved_at" -v r="$rate" 'BEGIN { exit !(t < 110 / r) }' ||
+moved_at=$(e2e_since_start)
+! e2e_not_before_tick "$moved_at" 110 ||
   e2e_fail "start-up took until ${moved_at}s, too close to tick 119 to tell the devices apart"
 
 banner_signature=$(e2e_panel_signature "$E2E_SOURCE_DIR/assets/banner.bmp" 0 0)
-first_signature=$(e2e_panel_signature "$folder/$first_picture" 0 0)
-second_signature=$(e2e_panel_signature "$folder/$second_picture" 0 0)
+first_signature=$(e2e_panel_signature "$folder/$E2E_FIRST_PICTURE" 0 0)
+second_signature=$(e2e_panel_signature "$folder/$E2E_SECOND_PICTURE" 0 0)
 
 opening=$E2E_TMP/opening.png
 e2e_shot "$opening"
@@ -51,7 +46,7 @@ first_at='' second_at='' last_banner_at=0
 shot=$E2E_TMP/poll.png
 while :; do
   e2e_shot "$shot"
-  now=$(since_start)
+  now=$(e2e_since_start)
   case $(e2e_panel_signature "$shot" "$px" "$py") in
     "$banner_signature")
       [[ -z $first_at ]] || e2e_fail "the built-in picture came back at ${now}s"
@@ -69,26 +64,26 @@ while :; do
     if awk -v s="$grown" -v t="$now" 'BEGIN { exit !(s < 3 * t) }'; then
       e2e_skip "libfaketime does not speed up this process here ($grown s of music in ${now}s)"
     fi
-    e2e_fail "no second picture within 60 s (${grown} s of faked time): the cycle did not reach tick 130"
+    e2e_fail "no second picture within 60 s (${grown} s of faked time): the ticks, or the timers they come from, do not follow the faked clock"
   fi
 done
 e2e_log "built-in picture last seen at ${last_banner_at}s, first picture from ${first_at:-never}, second at ${second_at}s"
 
 # Not earlier than the faked clock allows: ticks are never made up in advance.
-awk -v t="$second_at" -v r="$rate" 'BEGIN { exit !(t >= 130 / r) }' || e2e_fail "tick 130 came after only ${second_at}s"
+e2e_not_before_tick "$second_at" 130 || e2e_fail "tick 130 came after only ${second_at}s"
 if [[ -z $first_at ]]; then
   if awk -v a="$last_banner_at" -v b="$second_at" 'BEGIN { exit !(b - a > 0.8) }'; then
     e2e_skip "screenshots came too slowly (${last_banner_at}s to ${second_at}s) to see the 1.1 s of the first picture"
   fi
   e2e_fail "the first picture never showed between ${last_banner_at}s and ${second_at}s"
 fi
-awk -v t="$first_at" -v r="$rate" 'BEGIN { exit !(t >= 119 / r) }' || e2e_fail "tick 119 came after only ${first_at}s"
+e2e_not_before_tick "$first_at" 119 || e2e_fail "tick 119 came after only ${first_at}s"
 
 # Ticks 119 to 129: the first picture, and the top band stopped, so it shows the picture
 # alone; only the lower band's text lies over it.
-differing=$(e2e_panel_differing "$first_shot" "$cx" "$cy" "$folder/$first_picture" "${E2E_BAND_MASKS[1]}")
+differing=$(e2e_panel_differing "$first_shot" "$cx" "$cy" "$folder/$E2E_FIRST_PICTURE" "${E2E_BAND_MASKS[1]}")
 ((differing == 0)) || e2e_fail "between ticks 119 and 130 $differing panel pixels differ from the first picture"
-differing=$(e2e_panel_differing "$second_shot" "$cx" "$cy" "$folder/$second_picture" "${E2E_BAND_MASKS[@]}")
+differing=$(e2e_panel_differing "$second_shot" "$cx" "$cy" "$folder/$E2E_SECOND_PICTURE" "${E2E_BAND_MASKS[@]}")
 ((differing == 0)) || e2e_fail "after tick 130 $differing panel pixels differ from the second picture"
 
 # Restarted at tick 130, the top band brings its stars into view again some 16 faked
@@ -96,7 +91,7 @@ differing=$(e2e_panel_differing "$second_shot" "$cx" "$cy" "$folder/$second_pict
 marks=$E2E_TMP/marks.png
 stars_in_view() { e2e_shot "$marks" && e2e_stars_in_view "$marks"; }
 e2e_poll 10 stars_in_view || e2e_fail "the top band shows no stars after its restart at tick 130"
-e2e_log "top band running again at $(since_start)s"
+e2e_log "top band running again at $(e2e_since_start)s"
 
 e2e_close_show
 # The cue: the cue device's output holds one sound as long as 2pip.wav.
