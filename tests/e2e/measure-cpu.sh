@@ -13,7 +13,9 @@ export VP_BIN_DIR=${VP_BIN_DIR:-$VP_SOURCE_DIR/build/bin}
 source "$here/lib/e2e.sh"
 
 seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] && ((seconds > 0)) || e2e_fail "usage: measure-cpu.sh [SECONDS]"
+if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds == 0)); then
+  e2e_fail "usage: measure-cpu.sh [SECONDS]"
+fi
 for exe in vestra-promo e2e_cpu_baseline; do
   [[ -x $E2E_BIN_DIR/$exe ]] || e2e_fail "$E2E_BIN_DIR/$exe is not built"
 done

@@ -3,6 +3,10 @@
 # program started in a scratch folder, screenshots read pixel by pixel, boxes read through
 # the clipboard, and everything that was started stopped again when the test ends, however
 # it ends. Source this file; it sets errexit, nounset and pipefail.
+#
+# CTest runs the tests with VP_BIN_DIR, VP_SOURCE_DIR and VP_E2E_MEDIA set; by hand:
+#   VP_BIN_DIR=build/bin VP_SOURCE_DIR=. VP_E2E_MEDIA=build/e2e-media bash tests/e2e/shell/closing.sh
+# E2E_KEEP=1 keeps the screenshots and logs in the scratch folder the test names at its end.
 
 set -euo pipefail
 
@@ -138,11 +142,12 @@ e2e_start_display() {
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   e2e_poll 20 grep -q '[0-9]' "$number_file" || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$number_file" | tr -dc '0-9')"
+  DISPLAY=":$(head -n 1 "$number_file" | tr -dc '0-9')"
+  export DISPLAY
 
   export XDG_CONFIG_HOME=$E2E_TMP/config XDG_CACHE_HOME=$E2E_TMP/cache XDG_RUNTIME_DIR=$E2E_TMP/runtime
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
-  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
   unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
