@@ -71,6 +71,8 @@ public:
     int TextTopNow() const;
 
     void Paint(QPainter& Canvas) override;
+    // Every frame fills the whole band: from the background copy, or from Color.
+    bool Opaque() const override { return true; }
     void Invalidate() override;
     void ParentBackgroundChanged() override;
     void Loaded() override;

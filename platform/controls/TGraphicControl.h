@@ -15,6 +15,8 @@ public:
 
     // Paints the control with the painter's origin at its top-left corner, clipped to it.
     virtual void Paint(QPainter& Canvas) = 0;
+    // Whether Paint covers every pixel of the control, so nothing under it needs painting.
+    virtual bool Opaque() const { return false; }
 
 protected:
     void BoundsChanged() override;

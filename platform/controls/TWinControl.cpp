@@ -86,9 +86,22 @@ QImage TWinControl::BackgroundArea(const QRect& Rect) const
 void TWinControl::PaintHandler(QPainter& Painter, const QRect& Area)
 {
     Dispatch([&] {
-        PaintWindow(Painter, Area);
+        if (!CoveredByOpaqueControl(Area))
+            PaintWindow(Painter, Area);
         PaintControls(Painter, Area);
     });
+}
+
+bool TWinControl::CoveredByOpaqueControl(const QRect& Area) const
+{
+    // A band's frame repaints only its own rectangle: the content under it would be painted
+    // and then covered at once.
+    for (const TControl* control : FControls) {
+        const auto* graphic = dynamic_cast<const TGraphicControl*>(control);
+        if (graphic && graphic->Visible() && graphic->Opaque() && graphic->BoundsRect().contains(Area))
+            return true;
+    }
+    return false;
 }
 
 void TWinControl::PaintWindow(QPainter& Painter, const QRect& Area)

@@ -41,6 +41,7 @@ public:
 protected:
     virtual void PaintWindow(QPainter& Painter, const QRect& Area);
     void PaintControls(QPainter& Painter, const QRect& Area);
+    bool CoveredByOpaqueControl(const QRect& Area) const;
 
     void BoundsChanged() override;
     void VisibleChanged() override;
