@@ -505,3 +505,10 @@ e2e_stars_in_view() {
   read -r x y w h <<<"${E2E_BAND3[*]}"
   (($(e2e_pixels "$1" $((E2E_CX + x)) $((E2E_CY + y)) "$w" "$h" | awk '$3 == "#FF8040"' | wc -l) >= 3))
 }
+
+# e2e_client_is_maximised: the client area fills about the whole 1280 x 1024 screen.
+e2e_client_is_maximised() {
+  local w h
+  read -r _ _ w h < <(e2e_client_geometry "$E2E_WID")
+  ((w > 1200 && h > 900))
+}

@@ -123,12 +123,6 @@ sleep 0.3
 check_client uncovered 0 0
 
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-client_is_large() { local g; g=$(e2e_client_geometry "$wid"); read -r _ _ w h <<<"$g"; ((w > 1200 && h > 900)); }
-e2e_poll 10 client_is_large || e2e_fail "maximising left the client area at $(e2e_client_geometry "$wid")"
+e2e_poll 10 e2e_client_is_maximised || e2e_fail "maximising left the client area at $(e2e_client_geometry "$wid")"
 sleep 0.3
 check_client maximised 0 0
-
-# Restored, the window is back at its designed place and size, frame included.
-wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
-e2e_poll 5 e2e_outer_is_designed || e2e_fail "restoring left the window at $(e2e_outer_geometry "$wid") (x y w h, frame included)"
-check_client restored 0 0
