@@ -366,7 +366,7 @@ e2e_read_box() {
   local i
   E2E_COPIED=''
   for ((i = 0; i < 25; i++)); do
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" || true
+    e2e_activate "$1" || true
     xdotool key --clearmodifiers ctrl+c
     sleep 0.2
     E2E_COPIED=$(timeout 5 xclip -o -selection clipboard 2>/dev/null) || E2E_COPIED=''
@@ -381,9 +381,15 @@ e2e_expect_box() {
   e2e_read_box "$1" e2e_copied_text_is "$(e2e_box_layout "$2" "$3")"
 }
 
+# e2e_activate WINDOW: makes WINDOW the active window, or at least gives it the focus;
+# false when neither happens within a few seconds.
+e2e_activate() {
+  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 5 xdotool windowfocus --sync "$1"
+}
+
 # e2e_press WINDOW KEY: activates the window and presses KEY in it.
 e2e_press() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"
+  e2e_activate "$1" || e2e_fail "the window $1 cannot be activated"
   xdotool key --clearmodifiers "$2"
 }
 

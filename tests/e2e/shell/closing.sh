@@ -47,7 +47,7 @@ wmctrl -i -c "$wid"
 expect_clean_exit "wmctrl -c"
 
 start_show alt-f4
-xdotool windowactivate --sync "$wid"
+e2e_activate "$wid" || e2e_fail "the window cannot be activated for Alt+F4"
 xdotool key --clearmodifiers alt+F4
 expect_clean_exit "Alt+F4"
 

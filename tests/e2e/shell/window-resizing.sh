@@ -100,7 +100,7 @@ resize 760 197
 e2e_outer_is_designed || e2e_fail "back at the designed size, the window is at $(e2e_outer_geometry "$wid")"
 
 # Minimised and restored, the window paints itself as it opened.
-xdotool windowminimize --sync "$wid"
+timeout 10 xdotool windowminimize --sync "$wid" || e2e_fail "the window was not minimised"
 wmctrl -i -a "$wid"
 e2e_poll 10 test "$(e2e_visible_windows "$E2E_CAPTION_RE")" -eq 1 || e2e_fail "the window did not come back from being minimised"
 sleep 0.3
