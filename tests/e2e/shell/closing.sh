@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ending the show while its music plays: by the close box, by the window manager's close
-# request (wmctrl -c), by Alt+F4, and by SIGTERM as a session end sends it. Every way ends
-# the process promptly with exit code 0. The music is heard through SDL's disk driver.
+# request (wmctrl -c), by Alt+F4, and by SIGTERM as a session end sends it, also while a
+# dialog holds start-up. Every way ends the process promptly with exit code 0. The music is
+# heard through SDL's disk driver.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 
 e2e_require wmctrl sox
@@ -54,3 +55,11 @@ expect_clean_exit "Alt+F4"
 start_show sigterm
 kill -TERM "$E2E_APP_PID"
 expect_clean_exit "SIGTERM"
+
+# A session that ends while FormCreate's dialog still holds start-up (the sound system cannot
+# be initialised) ends the program all the same: the dialog's loop ends with the others.
+folder=$(e2e_new_folder sigterm-in-dialog)
+e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" SDL_AUDIODRIVER=no-such-driver
+e2e_find_window 30 '^vestra-promo$' >/dev/null
+kill -TERM "$E2E_APP_PID"
+expect_clean_exit "SIGTERM with the dialog open"
