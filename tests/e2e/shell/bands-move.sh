@@ -61,7 +61,7 @@ read -r rise score < <(awk -v h="$b4h" '
   }' <(face_pixels "$first") <(face_pixels "$second"))
 speed=$(awk -v r="$rise" -v a="$t1" -v b="$t2" 'BEGIN { printf "%.1f", r / (b - a) }')
 e2e_log "the lower band's text rose $rise px in $(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.2f", b - a }') s ($speed px/s, match $score)"
-awk -v s="$score" 'BEGIN { exit !(s >= 0.9) }' || e2e_fail "the text in the second shot is not the first's moved up (best match $score)"
+awk -v s="$score" 'BEGIN { exit !(s >= 0.9) }' || e2e_fail "the text in the second shot is not the first's moved up by less than the band's height (best match $score): it stands, moves down, or rises far too fast"
 # 12-pixel Arial cells are 13 to 16 pixels high, so the nominal pace is 14 to 17 pixels a
 # second; slower only if the timer lags, and it never runs ahead of time.
 awk -v v="$speed" 'BEGIN { exit !(v >= 9 && v <= 18.5) }' || e2e_fail "the lower band's text rises at $speed px/s"
