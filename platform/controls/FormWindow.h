@@ -12,14 +12,10 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(TCustomForm& Form);
 
-    QMargins AppliedFrame() const { return FAppliedFrame; }
-    void SetAppliedFrame(QMargins Frame) { FAppliedFrame = Frame; }
-
 protected:
     void closeEvent(QCloseEvent* Event) override;
     bool event(QEvent* Event) override;
 
 private:
     TCustomForm& FForm;
-    QMargins FAppliedFrame;
 };

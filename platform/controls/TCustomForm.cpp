@@ -213,11 +213,11 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 void TCustomForm::PlaceWindow()
 {
-    if (FWindowState != wsNormal || (FWindow->isVisible() && FWindow->windowState() != Qt::WindowNoState))
+    // A maximised or minimised window keeps the place the window manager gave it.
+    if (FWindow->isVisible() && FWindow->windowState() != Qt::WindowNoState)
         return;
     // The stored size is the outer size; the frame is known once the window manager framed us.
     const QMargins frame = FWindow->windowHandle() ? FWindow->windowHandle()->frameMargins() : QMargins();
-    FWindow->SetAppliedFrame(frame);
     FWindow->move(Left(), Top());
     FWindow->resize(std::max(1, Width() - frame.left() - frame.right()), std::max(1, Height() - frame.top() - frame.bottom()));
 }
@@ -230,8 +230,12 @@ void TCustomForm::WindowMapped()
     // restored comes back in its designed normal state.
     const Qt::WindowStates state = FWindow->windowState();
     FWindowState = state & Qt::WindowMinimized ? wsMinimized : state & Qt::WindowMaximized ? wsMaximized : wsNormal;
-    if (FWindow->windowHandle()->frameMargins() != FWindow->AppliedFrame())
-        PlaceWindow();
+    // Placed once, as soon as the frame is known; from then on the window manager restores the
+    // place and size itself, and what it reports on the way is not the final frame.
+    if (FPlacedInFrame || state != Qt::WindowNoState || FWindow->windowHandle()->frameMargins().isNull())
+        return;
+    FPlacedInFrame = true;
+    PlaceWindow();
 }
 
 void TCustomForm::Invalidate()

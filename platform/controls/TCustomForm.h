@@ -93,6 +93,7 @@ private:
     int FTextHeight = 13;
     bool FOldCreateOrder = false;
     TWindowState FWindowState = wsNormal;
+    bool FPlacedInFrame = false;
     std::function<void()> FTerminator;
 };
 
