@@ -144,7 +144,7 @@ QImage TLMDPanelFill::BackgroundArea(const QRect& Rect) const
     return FRendered.copy(Rect);
 }
 
-void TLMDPanelFill::PaintWindow(QPainter& Painter, const QRect& Area)
+void TLMDPanelFill::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
     if (FRendered.isNull()) {
         Painter.fillRect(Area, ColorToQColor(Color()));

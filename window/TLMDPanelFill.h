@@ -56,7 +56,7 @@ public:
     static const PropertyTable& Properties();
 
 protected:
-    void PaintWindow(QPainter& Painter, const QRect& Area) override;
+    void PaintWindow(QPainter& Painter, const QRect& Area) const override;
     void BoundsChanged() override;
 
 private:

@@ -244,7 +244,7 @@ void TCustomForm::Invalidate()
     FScrollArea->viewport()->update();
 }
 
-void TCustomForm::PaintWindow(QPainter& Painter, const QRect& Area)
+void TCustomForm::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
     Painter.fillRect(Area, ColorToQColor(Color()));
 }

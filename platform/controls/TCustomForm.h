@@ -74,7 +74,7 @@ protected:
     // Reads the form description stored as the resource named after the class, upper case.
     void ReadFormDescription();
 
-    void PaintWindow(QPainter& Painter, const QRect& Area) override;
+    void PaintWindow(QPainter& Painter, const QRect& Area) const override;
     void ColorChanged() override;
     void VisibleChanged() override;
 

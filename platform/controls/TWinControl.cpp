@@ -79,7 +79,7 @@ QImage TWinControl::BackgroundArea(const QRect& Rect) const
     QImage image(Rect.size(), QImage::Format_RGB32);
     QPainter painter(&image);
     painter.translate(-Rect.topLeft());
-    const_cast<TWinControl*>(this)->PaintWindow(painter, Rect);
+    PaintWindow(painter, Rect);
     return image;
 }
 
@@ -104,7 +104,7 @@ bool TWinControl::CoveredByOpaqueControl(const QRect& Area) const
     return false;
 }
 
-void TWinControl::PaintWindow(QPainter& Painter, const QRect& Area)
+void TWinControl::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
     Painter.fillRect(Area, ColorToQColor(Color()));
 }

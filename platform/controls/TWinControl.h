@@ -39,7 +39,7 @@ public:
     void ChangeScale(int M, int D) override;
 
 protected:
-    virtual void PaintWindow(QPainter& Painter, const QRect& Area);
+    virtual void PaintWindow(QPainter& Painter, const QRect& Area) const;
     void PaintControls(QPainter& Painter, const QRect& Area);
     bool CoveredByOpaqueControl(const QRect& Area) const;
 
