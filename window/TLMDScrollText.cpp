@@ -21,7 +21,6 @@ struct TextCopy {
 
 TLMDScrollText::TLMDScrollText(TComponent* AOwner) : TGraphicControl(AOwner)
 {
-    SetColor(clBtnFace);
     FLines.OnChange = [this](TObject*) {
         if (Loading())
             return;
