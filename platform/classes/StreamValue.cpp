@@ -80,23 +80,10 @@ StreamValue StreamValue::MakeIdent(std::string Name)
     return v;
 }
 
-StreamValue StreamValue::MakeBool(bool Value)
-{
-    StreamValue v;
-    v.Type = Value ? ValueType::True : ValueType::False;
-    return v;
-}
-
 bool StreamValue::IsInteger() const
 {
     return Type == ValueType::Int8 || Type == ValueType::Int16 || Type == ValueType::Int32
         || Type == ValueType::Int64;
-}
-
-bool StreamValue::IsString() const
-{
-    return Type == ValueType::String || Type == ValueType::LString || Type == ValueType::WString
-        || Type == ValueType::Utf8String;
 }
 
 int64_t StreamValue::AsInteger() const

@@ -59,10 +59,8 @@ struct StreamValue {
     static StreamValue MakeInteger(int64_t Value);  // with the smallest integer tag
     static StreamValue MakeString(std::string Text); // String, or LString past 255 bytes
     static StreamValue MakeIdent(std::string Name);
-    static StreamValue MakeBool(bool Value);
 
     bool IsInteger() const;
-    bool IsString() const;
 
     // Typed views for property setters; a value of another type raises EReadError.
     int64_t AsInteger() const;

@@ -195,11 +195,6 @@ QSize TCustomForm::ScrollRange() const
     return QSize(right, bottom);
 }
 
-QSize TCustomForm::ClientSize() const
-{
-    return FScrollArea->viewport()->size();
-}
-
 void TCustomForm::UpdateScrollRange()
 {
     Widget()->resize(ScrollRange());

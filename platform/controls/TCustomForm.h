@@ -60,7 +60,6 @@ public:
 
     // The extent of the visible controls: the client area below it gets scroll bars.
     QSize ScrollRange() const;
-    QSize ClientSize() const;
 
     void Loaded() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;

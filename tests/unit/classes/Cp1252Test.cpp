@@ -1,5 +1,6 @@
 #include "platform/classes/Cp1252.h"
 #include "platform/classes/FileNames.h"
+#include "platform/classes/TStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,12 @@ TEST(FileNames, BackslashesBecomeSeparators)
 {
     EXPECT_EQ(NativeFileName(".\\2pip.wav"), "./2pip.wav");
     EXPECT_EQ(NativeFileName("_.mp3"), "_.mp3");
+}
+
+TEST(Cp1252, StringListsConvertLineByLine)
+{
+    TStringList lines;
+    AssignFromQStringList(lines, {QStringLiteral("\u20AC 5"), QString(), QStringLiteral("  \u00B4 ")});
+    EXPECT_EQ(lines.Lines(), (std::vector<std::string> {"\x80 5", "", "  \xB4 "}));
+    EXPECT_EQ(QStringListFromStrings(lines), (QStringList {QStringLiteral("\u20AC 5"), QString(), QStringLiteral("  \u00B4 ")}));
 }
