@@ -34,9 +34,8 @@ TLMDScrollText::~TLMDScrollText() = default;
 
 void TLMDScrollText::SetSteps(int Value)
 {
-    if (Value <= 0 || Value == FSteps)
+    if (Value <= 0 || Value == FGeometry.Steps)
         return;
-    FSteps = Value;
     FGeometry.Steps = Value;
     FFrameValid = false;
 }
@@ -107,7 +106,7 @@ void TLMDScrollText::TimerStep()
     // shows exactly what is already on the screen, and is not drawn again.
     if (FBackgroundStale || !FFrameValid || TextTopNow() != FComposedTop)
         DrawFrameNow();
-    if (FStep > FSteps)
+    if (FStep > FGeometry.Steps)
         FStep = 0;
 }
 
@@ -138,7 +137,6 @@ void TLMDScrollText::Measure()
     FGeometry.LineHeight = FCellHeight + FFont3D.LightDepth + FFont3D.ShadowDepth;
     FGeometry.LineCount = FLines.Count();
     FGeometry.BandHeight = Height();
-    FGeometry.Steps = FSteps;
     FFrameValid = false;
 }
 

@@ -52,7 +52,7 @@ public:
     TStrings& Lines() { return FLines; }
     TLMD3DCaption& Font3D() { return FFont3D; }
     TLMDBevel& Bevel() { return FBevel; }
-    int Steps() const { return FSteps; }
+    int Steps() const { return FGeometry.Steps; }
     // Values of 0 or less are refused: the band keeps its steps.
     void SetSteps(int Value);
     unsigned Interval() const { return FInterval; }
@@ -105,7 +105,6 @@ private:
     TStringList FLines;
     TLMD3DCaption FFont3D;
     TLMDBevel FBevel;
-    int FSteps = 100;
     unsigned FInterval = 50;
     TAlignment FAlignment = taCenter;
     bool FTransparent = false;
@@ -117,7 +116,7 @@ private:
     std::unique_ptr<SystemTimer> FTimer;
 
     int FCellHeight = 0;
-    BandGeometry FGeometry;
+    BandGeometry FGeometry {.Steps = 100};
     std::vector<CachedLine> FCache;
     QImage FBackground;
     bool FBackgroundStale = true;
