@@ -444,3 +444,51 @@ TEST_F(VestraAudioTest, NothingSoundsWhileTheOutputIsStopped)
 }
 
 }
+
+// SDL reports a lost device with an event that nothing pumps; the library hears it on its
+// own. Told that the disk driver's device is lost, the library drops it, opens it again a
+// moment later (the disk driver starts a new file), and the music goes on from where it was.
+TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
+{
+    // An MP3, as the show plays: the mixer seeks in WAV only to whole seconds.
+    WriteBytes("source.wav", WavBytes(SweepPcm(3 * 44100)));
+    if (!EncodeMp3("source.wav", "_.mp3"))
+        GTEST_SKIP() << "lame is not installed";
+    const Pcm source = DecodeMp3("_.mp3");
+    OpenOutput();
+    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
+    ASSERT_TRUE(WaitForFrames(FCapture, source.Frames() / 2));
+
+    SDL_Event lost{};
+    lost.type = SDL_AUDIODEVICEREMOVED;
+    lost.adevice.which = 0;
+    lost.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessHasOpen(FCapture) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(ProcessHasOpen(FCapture)) << "the output was not dropped";
+    const Pcm before = ReadCapture(FCapture);
+    const size_t start = FirstSoundingFrame(before) - FirstSoundingFrame(source);
+    const size_t droppedAt = (before.Frames() - start) % source.Frames();
+
+    // Back within the retry pace, in a new file.
+    while (!ProcessHasOpen(FCapture) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ProcessHasOpen(FCapture)) << "the output was not reopened";
+    ASSERT_TRUE(WaitForFrames(FCapture, 4 * OutputChunkFrames));
+    const Pcm after = ReadCapture(FCapture);
+    const size_t first = FirstSoundingFrame(after);
+    ASSERT_LT(first, after.Frames()) << "nothing sounds after the reopen";
+    size_t resumedAt = NoMismatch;
+    for (size_t at = 0; at < source.Frames() && resumedAt == NoMismatch; ++at) {
+        Pcm rest;
+        rest.Samples.assign(source.Samples.begin() + 2 * at, source.Samples.end());
+        if (FirstMismatch(after, first, rest, std::min<size_t>(256, rest.Frames())) == NoMismatch)
+            resumedAt = at;
+    }
+    ASSERT_NE(resumedAt, NoMismatch) << "what plays after the reopen is not the music";
+    // The mixer may have one buffer more or less behind it than the device wrote.
+    EXPECT_LE(std::max(resumedAt, droppedAt) - std::min(resumedAt, droppedAt), 2 * OutputChunkFrames)
+        << "dropped at frame " << droppedAt << ", resumed at frame " << resumedAt;
+}
