@@ -7,7 +7,7 @@ VP_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox xdotool x11-utils wmctrl xclip imagemagick
-  sox lame faketime file
+  sox lame faketime file inotify-tools pulseaudio pulseaudio-utils
 )
 
 vp_install_missing() {
