@@ -446,8 +446,23 @@ TEST_F(VestraAudioTest, NothingSoundsWhileTheOutputIsStopped)
 }
 
 // SDL reports a lost device with an event that nothing pumps; the library hears it on its
-// own. Told that the disk driver's device is lost, the library drops it, opens it again a
-// moment later (the disk driver starts a new file), and the music goes on from where it was.
+// own. Told that the disk driver's device is lost, it drops the device and waits to open it
+// again; returns once the device is closed.
+static void LoseOutput(const fs::path& Capture)
+{
+    SDL_Event lost{};
+    lost.type = SDL_AUDIODEVICEREMOVED;
+    lost.adevice.which = 0;
+    lost.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessHasOpen(Capture) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(ProcessHasOpen(Capture)) << "the output was not dropped";
+}
+
+// Once dropped, the output is opened again a moment later (the disk driver starts a new
+// file), and the music goes on from where it was.
 TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
 {
     // An MP3, as the show plays: the mixer seeks in WAV only to whole seconds.
@@ -459,15 +474,8 @@ TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
     ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
     ASSERT_TRUE(WaitForFrames(FCapture, source.Frames() / 2));
 
-    SDL_Event lost{};
-    lost.type = SDL_AUDIODEVICEREMOVED;
-    lost.adevice.which = 0;
-    lost.adevice.iscapture = 0;
-    ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
+    ASSERT_NO_FATAL_FAILURE(LoseOutput(FCapture));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ProcessHasOpen(FCapture) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(ProcessHasOpen(FCapture)) << "the output was not dropped";
     const Pcm before = ReadCapture(FCapture);
     const size_t start = FirstSoundingFrame(before) - FirstSoundingFrame(source);
     const size_t droppedAt = (before.Frames() - start) % source.Frames();
@@ -491,4 +499,27 @@ TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
     // The mixer may have one buffer more or less behind it than the device wrote.
     EXPECT_LE(std::max(resumedAt, droppedAt) - std::min(resumedAt, droppedAt), 2 * OutputChunkFrames)
         << "dropped at frame " << droppedAt << ", resumed at frame " << resumedAt;
+}
+
+// Stop and release, as the window's close makes them, end the retrying at once: no thread
+// is left, SDL is as it was, and the output is never opened again.
+TEST_F(VestraAudioTest, ReleaseWhileRetryingEndsItAtOnce)
+{
+    const size_t threads = ThreadCount();
+    WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
+    OpenOutput();
+    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
+    ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    ASSERT_NO_FATAL_FAILURE(LoseOutput(FCapture));
+    fs::remove(FCapture);
+
+    const auto releasing = std::chrono::steady_clock::now();
+    EXPECT_EQ(va_output_stop(), 1u);
+    va_release();
+    EXPECT_EQ(va_error_code(), VA_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - releasing, std::chrono::milliseconds(300));
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(fs::exists(FCapture)) << "the output was opened again after the release";
 }
