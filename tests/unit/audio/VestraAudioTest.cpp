@@ -156,6 +156,15 @@ protected:
         ASSERT_EQ(va_output_start(), 1u);
     }
 
+    // Plays a short sweep in a loop until the output has written a little of it.
+    void PlayShortLoop()
+    {
+        WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
+        OpenOutput();
+        ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
+        ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    }
+
     // Lets the output run until Frames more frames are captured, then stops and releases it
     // and returns the whole capture.
     Pcm CaptureFor(size_t Frames)
@@ -392,10 +401,7 @@ TEST_F(VestraAudioTest, AnOutputThatRefusesToOpenFailsWithDevice)
 TEST_F(VestraAudioTest, StopThenReleaseLeaveNoThreadOrDeviceBehind)
 {
     const size_t threads = ThreadCount();
-    WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
-    OpenOutput();
-    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
-    ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    ASSERT_NO_FATAL_FAILURE(PlayShortLoop());
     EXPECT_GT(ThreadCount(), threads);
     EXPECT_TRUE(ProcessHasOpen(FCapture));
 
@@ -506,10 +512,7 @@ TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
 TEST_F(VestraAudioTest, ReleaseWhileRetryingEndsItAtOnce)
 {
     const size_t threads = ThreadCount();
-    WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
-    OpenOutput();
-    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
-    ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    ASSERT_NO_FATAL_FAILURE(PlayShortLoop());
     ASSERT_NO_FATAL_FAILURE(LoseOutput(FCapture));
     fs::remove(FCapture);
 
