@@ -14,7 +14,7 @@
 #include <mutex>
 #include <optional>
 
-class AudioSession : private OutputWatch::Output {
+class AudioSession final : private OutputWatch::Output {
 public:
     // Initialises SDL for audio only and opens the output; throws AudioError. Lock is the
     // library's lock, held by every call into the session.

@@ -24,7 +24,7 @@ size_t ThreadCount()
 }
 
 // An output that refuses to reopen until it is told to come back.
-class TestOutput : public OutputWatch::Output {
+class TestOutput final : public OutputWatch::Output {
 public:
     void Drop() override
     {
