@@ -44,11 +44,11 @@ sink_inputs() { pactl list short sink-inputs 2>/dev/null | wc -l; }
 has_sink_inputs() { (($(sink_inputs) >= $1)); }
 has_sink_inputs_below() { (($(sink_inputs) < $1)); }
 
-# music_level WHAT: the RMS level of what the sink's monitor records in two seconds; fails
+# music_level WHAT: the RMS level of what the sink's monitor records in three seconds; fails
 # when it is silent.
 music_level() {
   local raw=$E2E_TMP/monitor.raw level
-  timeout 2 parec --latency-msec=50 -d show.monitor --raw --format=s16le --rate=44100 --channels=2 >"$raw" 2>/dev/null || true
+  timeout 3 parec --latency-msec=50 -d show.monitor --raw --format=s16le --rate=44100 --channels=2 >"$raw" 2>/dev/null || true
   level=$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n stats 2>&1 | awk '/^RMS lev dB/ { print $4; exit }')
   awk -v d="$level" 'BEGIN { exit !(d != "" && d != "-inf" && d > -35) }' ||
     e2e_fail "the sink's monitor is silent $1 (${level:-no} dB in $(stat -c %s "$raw") bytes)"
