@@ -8,41 +8,11 @@
 # show at once with code 0. No box opens on the way.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/e2e.sh"
 
-e2e_require pulseaudio pactl parec sox wmctrl
+e2e_require parec sox wmctrl
 e2e_use_faketime 10
 e2e_start_display
 
-pulse=$E2E_TMP/pulse
-mkdir -p "$pulse/run"
-chmod 700 "$pulse/run"
-cat >"$pulse/default.pa" <<EOF
-load-module module-native-protocol-unix socket=$pulse/run/native auth-anonymous=1
-load-module module-null-sink sink_name=show
-set-default-sink show
-EOF
-# No client may start a server of its own while ours is away.
-echo 'autospawn = no' >"$pulse/client.conf"
-export PULSE_RUNTIME_PATH=$pulse/run PULSE_SERVER=unix:$pulse/run/native PULSE_CLIENTCONFIG=$pulse/client.conf
-export PULSE_COOKIE=$pulse/cookie HOME=$pulse
-
-pulse_pid=
-pulse_ready() { pactl list short sinks 2>/dev/null | grep -q show; }
-start_pulse() {
-  pulseaudio -n -F "$pulse/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=stderr >>"$pulse/server.log" 2>&1 &
-  pulse_pid=$!
-  E2E_PIDS+=("$pulse_pid")
-  e2e_poll 10 pulse_ready || e2e_fail "the private PulseAudio did not start: $(tail -n 5 "$pulse/server.log")"
-}
-pulse_gone() { ! kill -0 "$pulse_pid" 2>/dev/null; }
-stop_pulse() {
-  kill -TERM "$pulse_pid"
-  e2e_poll 10 pulse_gone || e2e_fail "the private PulseAudio did not stop"
-  wait "$pulse_pid" 2>/dev/null || true
-}
-sink_inputs() { pactl list short sink-inputs 2>/dev/null | wc -l; }
-has_sink_inputs() { (($(sink_inputs) >= $1)); }
-has_sink_inputs_below() { (($(sink_inputs) < $1)); }
+e2e_pulse_setup
 
 # music_level WHAT: the RMS level of what the sink's monitor records in three seconds; fails
 # when it is silent.
@@ -57,37 +27,37 @@ music_level() {
 
 boxes() { xdotool search --onlyvisible --name '^vestra-promo$' 2>/dev/null | wc -l; }
 
-start_pulse
+e2e_pulse_start
 folder=$(e2e_new_folder show)
 e2e_copy_media "$folder" _.mp3 2pip.wav "$E2E_FIRST_PICTURE" "$E2E_SECOND_PICTURE"
 e2e_clock_start
 e2e_start_show "$folder" "${E2E_FAKE[@]}" SDL_AUDIODRIVER=pulseaudio
-e2e_poll 10 has_sink_inputs 1 || e2e_fail "the show has no sink input"
+e2e_poll 10 e2e_has_sink_inputs 1 || e2e_fail "the show has no sink input"
 music_level "before the restart"
 # The cue opens a device of its own at tick 119, next to the music's.
-e2e_poll 30 has_sink_inputs 2 || e2e_fail "the first cue got no sink input"
+e2e_poll 30 e2e_has_sink_inputs 2 || e2e_fail "the first cue got no sink input"
 e2e_log "first cue at $(e2e_since_start)s"
-e2e_poll 10 has_sink_inputs_below 2 || e2e_fail "the first cue's sink input stays"
+e2e_poll 10 e2e_has_sink_inputs_below 2 || e2e_fail "the first cue's sink input stays"
 
-stop_pulse
+e2e_pulse_stop
 e2e_log "server stopped"
 sleep 2
 e2e_app_running || e2e_fail "the show ended without its sound server"
-start_pulse
+e2e_pulse_start
 back_from=$(date +%s.%N)
 e2e_log "server started again"
-e2e_poll 5 has_sink_inputs 1 || e2e_fail "no sink input 5 s after the server came back"
+e2e_poll 5 e2e_has_sink_inputs 1 || e2e_fail "no sink input 5 s after the server came back"
 e2e_log "sink input back $(awk -v a="$back_from" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s after the server"
 music_level "after the restart"
 
 since=$(e2e_since_start)
 e2e_not_before_tick "$since" 275 && e2e_fail "the restart took until ${since}s, too close to the second cue to tell it"
-e2e_poll 30 has_sink_inputs 2 || e2e_fail "the second cue, after the restart, got no sink input"
+e2e_poll 30 e2e_has_sink_inputs 2 || e2e_fail "the second cue, after the restart, got no sink input"
 e2e_log "second cue at $(e2e_since_start)s"
 (($(boxes) == 0)) || e2e_fail "a box opened"
 
 # Away again, and SIGTERM while the library tries to reopen.
-stop_pulse
+e2e_pulse_stop
 sleep 1.5
 kill -TERM "$E2E_APP_PID"
 e2e_wait_exit 2
