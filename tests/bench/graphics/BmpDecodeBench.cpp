@@ -47,6 +47,8 @@ void LoadFromStream(benchmark::State& State)
 {
     const auto file = Banner(int(State.range(0)), int(State.range(1)));
     std::vector<uint8_t> data;
+    // Reserved up front: g++ 12 at -O3 warns falsely (-Wstringop-overread/-overflow) otherwise.
+    data.reserve(4 + file.size());
     PutLE(data, file.size(), 4);
     data.insert(data.end(), file.begin(), file.end());
     TBitmap bitmap;
