@@ -42,7 +42,7 @@ measure() {
   local folder
   folder=$(e2e_new_folder "$name")
   e2e_start_app "$folder" "$exe" "$@"
-  e2e_find_window 30 "$regex" >/dev/null
+  e2e_find_window "$E2E_START_WAIT" "$regex" >/dev/null
   # Start-up (fonts, the first frames) is not what is measured.
   sleep 3
   local app0 x0 app1 x1 t0 t1

@@ -15,7 +15,7 @@ e2e_copy_media "$folder" _.mp3 "$E2E_FIRST_PICTURE" "$E2E_SECOND_PICTURE"
 
 e2e_clock_start
 e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" "${E2E_FAKE[@]}" SDL_AUDIODRIVER=no-such-driver
-dialog=$(e2e_find_window 30 '^vestra-promo$')
+dialog=$(e2e_find_window "$E2E_START_WAIT" '^vestra-promo$')
 rule=---------------------------
 e2e_read_box "$dialog" e2e_copied_text_like \
   "^$rule"$'\n'"vestra-promo"$'\n'"$rule"$'\n'"Can't initialize digital sound system"$'\n'"\(error code: -?[1-9][0-9]*\)"$'\n'"$rule"$'\n'"OK   "$'\n'"$rule\$"
