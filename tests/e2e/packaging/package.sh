@@ -27,9 +27,16 @@ entries=("$root"/usr/share/applications/*.desktop)
 ((${#entries[@]} == 1)) || e2e_fail "the package holds ${#entries[@]} desktop entries"
 entry=${entries[0]}
 desktop-file-validate "$entry" || e2e_fail "desktop-file-validate rejects $(basename "$entry")"
+# AppStream 1.0 warns about a missing homepage; the project has none yet (no public address),
+# so that one warning, and only that one, counts as a note until it has.
+appstream_valid() {
+  appstreamcli validate --no-net "$@" >"$E2E_TMP/appstream.log" 2>&1 && return 0
+  grep -q 'url-homepage-missing' "$E2E_TMP/appstream.log" &&
+    appstreamcli validate --no-net --override=url-homepage-missing=info "$@" >"$E2E_TMP/appstream.log" 2>&1
+}
 for metainfo in "$root"/usr/share/metainfo/*.xml; do
-  appstreamcli validate --no-net "$metainfo" >"$E2E_TMP/appstream.log" 2>&1 ||
-    e2e_fail "appstreamcli rejects $(basename "$metainfo"): $(cat "$E2E_TMP/appstream.log")"
+  appstream_valid "$metainfo" || e2e_fail "appstreamcli rejects $(basename "$metainfo"): $(cat "$E2E_TMP/appstream.log")"
+  e2e_log "appstreamcli: $(tr '\n' ' ' <"$E2E_TMP/appstream.log")"
 done
 grep -q "<launchable type=\"desktop-id\">$(basename "$entry")</launchable>" "$root"/usr/share/metainfo/*.xml ||
   e2e_fail "the metainfo does not launch $(basename "$entry")"
