@@ -229,7 +229,7 @@ TEST(MakeAssetsTest, KeptAssetsAreWhatTheToolPaints)
     std::filesystem::remove_all(folder);
     if (!comparable)
         GTEST_SKIP() << "banner.bmp was painted with\n" << kept << "and would be painted here with\n" << here
-                     << "so a fresh one cannot match it byte for byte; its properties are checked above";
+                     << "so a fresh one cannot match it byte for byte; BannerTest checks its properties";
 }
 
 // Every size is the ICO's picture: whole multiples pixel for pixel, the sizes in between
