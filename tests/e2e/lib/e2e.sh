@@ -133,8 +133,13 @@ e2e_require() {
 
 # ---- display ------------------------------------------------------------------------------
 
+# openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
+# window mapped in between is never managed: it stays unmapped for good. With cold font
+# caches that gap lasts seconds, so the theme, which openbox records last, is waited for too.
 e2e_wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  local root
+  root=$(xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME 2>/dev/null) || return 1
+  grep -q 'window id' <<<"$root" && grep -q '^_OB_THEME(' <<<"$root"
 }
 
 # Starts Xvfb on a display number of its own choosing and openbox on it; exports DISPLAY.
