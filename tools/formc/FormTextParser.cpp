@@ -38,8 +38,11 @@ public:
 
     std::string LineLiteral()
     {
-        if (FTok.Kind != Tok::String || FTok.Wide)
+        if (FTok.Kind != Tok::String)
             Fail("a string literal expected");
+        // A line holds 8-bit text: #codes up to 255 are its bytes.
+        if (FTok.Beyond8Bit)
+            Fail("a line holds 8-bit characters, #codes up to 255");
         std::string text = FTok.Text;
         Advance();
         return text;
@@ -303,10 +306,11 @@ private:
         if (fraction.size() > 4 || whole.empty())
             Fail("invalid currency value " + Digits);
         fraction.resize(4, '0');
-        const std::optional<int64_t> n = ParseInteger(whole + fraction);
+        // The sign goes with the digits: the smallest amount has no positive counterpart.
+        const std::optional<int64_t> n = ParseInteger((negative ? "-" : "") + whole + fraction);
         if (!n)
             Fail("invalid currency value " + Digits);
-        return negative ? -*n : *n;
+        return *n;
     }
 
     static StreamValue StringValue(const Token& t)
@@ -329,11 +333,63 @@ private:
         return path;
     }
 
+    // @single, @double and @date take a number, read straight into that type (a detour
+    // through the 80-bit type would round twice), or the value's exact bytes in hex, which
+    // is how an infinity or a NaN is written.
+    StreamValue RealDirective(ValueType Type, const std::string& Name, int Line)
+    {
+        StreamValue v;
+        v.Type = Type;
+        const size_t size = Type == ValueType::Single ? 4 : 8;
+        if (FTok.Kind == Tok::Binary && FTok.Text.size() == size) {
+            if (Type == ValueType::Single) {
+                float value = 0;
+                std::memcpy(&value, FTok.Text.data(), 4);
+                v.Real = value;
+            } else {
+                std::memcpy(&v.Real, FTok.Text.data(), 8);
+            }
+            Advance();
+            return v;
+        }
+        const std::string spelling = FTok.Text;
+        char* end = nullptr;
+        if (FTok.Kind == Tok::Number)
+            v.Real = Type == ValueType::Single ? double(std::strtof(spelling.c_str(), &end)) : std::strtod(spelling.c_str(), &end);
+        if (end == nullptr || end != spelling.c_str() + spelling.size())
+            FLex.Fail(Line, "@" + Name + " needs a floating-point number or its " + std::to_string(size) + " bytes in hex");
+        Advance();
+        return v;
+    }
+
+    // The 8-bit string directives also take a literal that #codes from 128 to 255 made wide.
+    static bool Narrow(StreamValue& v)
+    {
+        if (v.Type == ValueType::String || v.Type == ValueType::LString)
+            return true;
+        if (v.Type != ValueType::WString)
+            return false;
+        std::string bytes;
+        for (char16_t unit : v.Wide) {
+            if (unit > 255)
+                return false;
+            bytes.push_back(char(unit));
+        }
+        v = StreamValue::MakeString(std::move(bytes));
+        return true;
+    }
+
     StreamValue Directive(int Depth)
     {
         const int line = FTok.Line;
         const std::string name = Identifier("directive name");
         StreamValue v;
+        if (SameWord(name, "single"))
+            return RealDirective(ValueType::Single, name, line);
+        if (SameWord(name, "double"))
+            return RealDirective(ValueType::Double, name, line);
+        if (SameWord(name, "date"))
+            return RealDirective(ValueType::Date, name, line);
         if (SameWord(name, "bitmap") || SameWord(name, "binary")) {
             const std::string bytes = ReadWholeFile(AssetPath(), FLex.File(), line);
             v.Type = ValueType::Binary;
@@ -373,13 +429,13 @@ private:
         else if (SameWord(name, "int64"))
             retag(ValueType::Int64, v.IsInteger());
         else if (SameWord(name, "string"))
-            retag(ValueType::String, (v.Type == ValueType::String || v.Type == ValueType::LString) && v.Bytes.size() <= 255);
+            retag(ValueType::String, Narrow(v) && v.Bytes.size() <= 255);
         else if (SameWord(name, "lstring"))
-            retag(ValueType::LString, v.Type == ValueType::String || v.Type == ValueType::LString);
+            retag(ValueType::LString, Narrow(v));
         else if (SameWord(name, "utf8"))
-            retag(ValueType::Utf8String, v.Type == ValueType::String || v.Type == ValueType::LString);
+            retag(ValueType::Utf8String, Narrow(v));
         else if (SameWord(name, "ident"))
-            retag(ValueType::Ident, v.Type == ValueType::String);
+            retag(ValueType::Ident, Narrow(v) && v.Bytes.size() <= 255);
         else if (SameWord(name, "wstring")) {
             if (v.Type == ValueType::String || v.Type == ValueType::LString) {
                 v.Wide.clear();
@@ -388,13 +444,6 @@ private:
                 v.Bytes.clear();
             }
             retag(ValueType::WString, v.Type == ValueType::String || v.Type == ValueType::LString || v.Type == ValueType::WString);
-        } else if (SameWord(name, "double")) {
-            if (v.Type != ValueType::Extended)
-                FLex.Fail(line, "@double needs a floating-point number");
-            long double value = 0;
-            std::memcpy(&value, v.Extended.data(), 10);
-            v.Real = double(value);
-            v.Type = ValueType::Double;
         } else if (SameWord(name, "extended")) {
             if (v.Type != ValueType::Binary || v.Bytes.size() != 10)
                 FLex.Fail(line, "@extended needs 10 bytes in hex");

@@ -50,7 +50,7 @@ TEST(ComponentStream, EveryValueTypeReadsBackFromItsBinaryForm)
         {"@double 0.1", ValueType::Double, [](const StreamValue& v) { EXPECT_EQ(v.Real, 0.1); }},
         {"-12.3456c", ValueType::Currency, [](const StreamValue& v) { EXPECT_EQ(v.Integer, -123456); }},
         {"36526.25d", ValueType::Date, [](const StreamValue& v) { EXPECT_EQ(v.Real, 36526.25); }},
-        {"'it''s'#180", ValueType::String, [](const StreamValue& v) { EXPECT_EQ(v.Bytes, "it's\xB4"); }},
+        {"@string 'it''s'#180", ValueType::String, [](const StreamValue& v) { EXPECT_EQ(v.Bytes, "it's\xB4"); }},
         {"@lstring 'short'", ValueType::LString, [](const StreamValue& v) { EXPECT_EQ(v.AsString(), "short"); }},
         {"'caf'#233#8364", ValueType::WString, [](const StreamValue& v) { EXPECT_EQ(v.AsString(), "caf\xE9\x80"); }},
         {"@utf8 'caf'#195#169", ValueType::Utf8String, [](const StreamValue& v) { EXPECT_EQ(v.AsString(), "caf\xE9"); }},

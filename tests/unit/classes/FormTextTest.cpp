@@ -47,6 +47,7 @@ TEST(FormText, MalformedLineListsAreRefused)
         {"'a'\n\n", "l.lines:2: a string literal expected"},
         {"'a' 'b'\n", "l.lines:1: one string literal per line"},
         {"plain\n", "l.lines:1: a string literal expected"},
+        {"'a'#256\n", "l.lines:1: a line holds 8-bit characters, #codes up to 255"},
     };
     for (const Row& row : rows) {
         try {
@@ -81,4 +82,80 @@ TEST(FormText, LongStringsJoinedWithPlusBecomeLongStrings)
     const ObjectRecord root = ParseFormText(text, "f.dfm", {});
     EXPECT_EQ(root.Properties[0].Value.Type, ValueType::LString);
     EXPECT_EQ(root.Properties[0].Value.Bytes.size(), 300u);
+}
+
+namespace {
+
+ObjectRecord FormWithValue(const std::string& Value)
+{
+    return ParseFormText("object F: TF\n  V = " + Value + "\nend\n", "f.dfm", {});
+}
+
+} // namespace
+
+// Each value, written as the printer writes it, reads back to a value that prints as the same
+// text and writes the same stream: no digit, bit or string type is lost on the way.
+TEST(FormText, ValuesReadBackExactly)
+{
+    struct Row { const char* Text; ValueType Type; } rows[] = {
+        {"-922337203685477.5808c", ValueType::Currency},
+        {"922337203685477.5807c", ValueType::Currency},
+        {"@double 4.1041391002302957e-207", ValueType::Double},
+        {"@double 5e-324", ValueType::Double},
+        {"@double 2.225073858507201e-308", ValueType::Double},
+        {"@double 1.7976931348623157e+308", ValueType::Double},
+        {"@double -0.0", ValueType::Double},
+        {"@double {000000000000F0FF}", ValueType::Double},
+        {"@double {010000000000F87F}", ValueType::Double},
+        {"1e-45s", ValueType::Single},
+        {"1.1754942e-38s", ValueType::Single},
+        {"3.4028235e+38s", ValueType::Single},
+        {"-0.0s", ValueType::Single},
+        {"@single {0000807F}", ValueType::Single},
+        {"@single {0100C0FF}", ValueType::Single},
+        {"-2.5e-310d", ValueType::Date},
+        {"@date {000000000000F87F}", ValueType::Date},
+        // Beyond every Double: range, precision, and the smallest denormal.
+        {"1e+4000", ValueType::Extended},
+        {"0.1", ValueType::Extended},
+        {"1.0000000000000000001", ValueType::Extended},
+        {"4e-4951", ValueType::Extended},
+        {"-0.0", ValueType::Extended},
+        {"@extended {\n00000000000000C0FF7F}", ValueType::Extended},
+        // A #code above 127 makes a literal wide; quoted text and lower codes do not.
+        {"#127", ValueType::String},
+        {"#128", ValueType::WString},
+        {"#255", ValueType::WString},
+        {"'caf'#233", ValueType::WString},
+        {"'it''s'#13#10'x'#180'y'#8364", ValueType::WString},
+        {"@wstring 'plain'", ValueType::WString},
+        {"@string #128", ValueType::String},
+        {"@string 'caf'#233", ValueType::String},
+        {"@lstring 'caf'#233", ValueType::LString},
+        {"@utf8 'caf'#195#169", ValueType::Utf8String},
+        {"@ident 'a b'#255", ValueType::Ident},
+        {"'it''s'#13#10'x'", ValueType::String},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Text);
+        const ObjectRecord first = FormWithValue(row.Text);
+        ASSERT_EQ(first.Properties.size(), 1u);
+        EXPECT_EQ(first.Properties[0].Value.Type, row.Type);
+        const std::string printed = PrintFormText(first);
+        EXPECT_EQ(printed, "object F: TF\n  V = " + std::string(row.Text) + "\nend\n");
+        EXPECT_EQ(WriteComponentStream(ParseFormText(printed, "f.dfm", {})), WriteComponentStream(first));
+    }
+}
+
+TEST(FormText, NumbersReadToTheNearestValueOfTheirType)
+{
+    EXPECT_EQ(FormWithValue("@double 4.1041391002302957e-207").Properties[0].Value.Real, 4.1041391002302957e-207);
+    EXPECT_EQ(FormWithValue("@double 4.104139100230296e-207").Properties[0].Value.Real, 4.104139100230296e-207);
+    EXPECT_EQ(FormWithValue("-922337203685477.5808c").Properties[0].Value.Integer, INT64_MIN);
+    EXPECT_EQ(FormWithValue("'caf'#233").Properties[0].Value.Wide, u"caf\u00e9");
+    EXPECT_EQ(FormWithValue("'caf\xE9'").Properties[0].Value.Bytes, "caf\xE9");
+    EXPECT_EQ(FormWithValue("'caf\xE9'").Properties[0].Value.Type, ValueType::String);
+    EXPECT_EQ(ErrorOf("object A: TA\n  X = -922337203685477.5809c\nend\n"), "f.dfm:2: invalid currency value -922337203685477.5809");
+    EXPECT_EQ(ErrorOf("object A: TA\n  X = @double {00}\nend\n"), "f.dfm:2: @double needs a floating-point number or its 8 bytes in hex");
+    EXPECT_EQ(ErrorOf("object A: TA\n  X = @string #256\nend\n"), "f.dfm:2: @string does not fit this value");
 }
