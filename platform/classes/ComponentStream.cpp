@@ -201,7 +201,7 @@ public:
         if (Object.Flags != 0) {
             U8(uint8_t(0xF0 | (Object.Flags & 0x0F)));
             if (Object.Flags & ofChildPos)
-                Value(StreamValue::MakeInteger(Object.ChildPos));
+                Order(Object.ChildPos);
         }
         ShortString(Object.ClassName);
         ShortString(Object.Name);
@@ -240,6 +240,14 @@ private:
         Raw(Text.data(), Text.size());
     }
 
+    // A child position or a collection item's index: readers take only Int8, Int16 or Int32.
+    void Order(int64_t Position)
+    {
+        if (Position < INT32_MIN || Position > INT32_MAX)
+            throw EReadError("A position of " + std::to_string(Position) + " does not fit in 32 bits");
+        Value(StreamValue::MakeInteger(Position));
+    }
+
     void Properties(const std::vector<PropertyRecord>& Properties)
     {
         for (const PropertyRecord& property : Properties) {
@@ -261,8 +269,12 @@ private:
         case ValueType::Nil:
             break;
         case ValueType::List:
-            for (const StreamValue& item : v.Items)
+            for (const StreamValue& item : v.Items) {
+                // Its tag is the byte that ends the list.
+                if (item.Type == ValueType::Null)
+                    throw EReadError("A list cannot hold a null value");
                 Value(item);
+            }
             U8(0);
             break;
         case ValueType::Int8: Little<int8_t>(int8_t(v.Integer)); break;
@@ -295,7 +307,7 @@ private:
         case ValueType::Collection:
             for (const CollectionItem& item : v.Collection) {
                 if (item.Index)
-                    Value(StreamValue::MakeInteger(*item.Index));
+                    Order(*item.Index);
                 U8(uint8_t(ValueType::List));
                 Properties(item.Properties);
             }

@@ -75,6 +75,15 @@ private:
         return name;
     }
 
+    // Names of objects, classes and set members have no dots; property names and
+    // identifier values may.
+    std::string PlainIdentifier(const char* What)
+    {
+        if (FTok.Kind == Tok::Ident && FTok.Text.find('.') != std::string::npos)
+            Fail(std::string(What) + " without dots expected");
+        return Identifier(What);
+    }
+
     int64_t IntegerToken()
     {
         const std::optional<int64_t> n = FTok.Kind == Tok::Number ? ParseInteger(FTok.Text) : std::nullopt;
@@ -134,11 +143,11 @@ private:
         else if (!IsWord("object"))
             Fail("'object' expected");
         Advance();
-        std::string first = Identifier("object name");
+        std::string first = PlainIdentifier("object name");
         if (IsSymbol(':')) {
             Advance();
             object.Name = std::move(first);
-            object.ClassName = Identifier("class name");
+            object.ClassName = PlainIdentifier("class name");
         } else {
             object.ClassName = std::move(first);
         }
@@ -215,7 +224,7 @@ private:
             Advance();
             v.Type = ValueType::Set;
             while (!IsSymbol(']')) {
-                v.Names.push_back(Identifier("set member"));
+                v.Names.push_back(PlainIdentifier("set member"));
                 if (!IsSymbol(']'))
                     Expect(',');
             }

@@ -28,6 +28,8 @@ TEST(FormText, ErrorsNameFileAndLine)
     EXPECT_EQ(ErrorOf("thing A: TA\nend\n"), "f.dfm:1: 'object' expected");
     EXPECT_EQ(ErrorOf("object A: TA\n  X = @nothing 1\nend\n"), "f.dfm:2: unknown directive @nothing");
     EXPECT_EQ(ErrorOf("object A: TA\nend\nobject B: TB\nend\n"), "f.dfm:3: end of file expected after the root object");
+    EXPECT_EQ(ErrorOf("object A.B: TA\nend\n"), "f.dfm:1: object name without dots expected");
+    EXPECT_EQ(ErrorOf("object A: TA\n  S = [fs.Bold]\nend\n"), "f.dfm:2: set member without dots expected");
 }
 
 TEST(FormText, LineListsKeepEverySpace)
@@ -158,4 +160,15 @@ TEST(FormText, NumbersReadToTheNearestValueOfTheirType)
     EXPECT_EQ(ErrorOf("object A: TA\n  X = -922337203685477.5809c\nend\n"), "f.dfm:2: invalid currency value -922337203685477.5809");
     EXPECT_EQ(ErrorOf("object A: TA\n  X = @double {00}\nend\n"), "f.dfm:2: @double needs a floating-point number or its 8 bytes in hex");
     EXPECT_EQ(ErrorOf("object A: TA\n  X = @string #256\nend\n"), "f.dfm:2: @string does not fit this value");
+}
+
+// What the binary form cannot hold is refused when the stream is written, not misread later.
+TEST(FormText, StreamsRefuseWhatNoReaderCouldReadBack)
+{
+    for (const char* text : {"object A: TA\n  L = (1 @null 2)\nend\n", "object A: TA\n  object B: TB[2147483648]\n  end\nend\n",
+                             "object A: TA\n  C = <item[-2147483649] end>\nend\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(WriteComponentStream(ParseFormText(text, "f.dfm", {})), EReadError);
+    }
+    EXPECT_NO_THROW(WriteComponentStream(ParseFormText("object A: TA\n  object B: TB[2147483647]\n  end\nend\n", "f.dfm", {})));
 }
