@@ -203,6 +203,9 @@ public:
             if (Object.Flags & ofChildPos)
                 Order(Object.ChildPos);
         }
+        // Its length byte would read as a prefix byte (0xF0 and above).
+        if (Object.ClassName.size() >= 0xF0)
+            throw EReadError("A class name of " + std::to_string(Object.ClassName.size()) + " bytes cannot be told from a prefix");
         ShortString(Object.ClassName);
         ShortString(Object.Name);
         Properties(Object.Properties);

@@ -46,6 +46,8 @@ options=(-fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
 dict=${corpus%/}.dict
 [[ -f $dict ]] && options+=(-dict="$dict")
 
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/fuzz/lsan.supp}
+
 echo "campaign $target: $seconds s x $jobs jobs from $before kept inputs, log in $run/log"
 # A finding makes libFuzzer's exit code non-zero; the findings are listed below instead.
 "$binary" "${options[@]}" "$run/corpus" > "$run/log" 2>&1 || true

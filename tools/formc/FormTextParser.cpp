@@ -176,6 +176,9 @@ private:
     {
         PropertyRecord property;
         property.Name = Identifier("property name or 'end'");
+        // Inside a collection item too: the printer writes these words only as keywords.
+        if (SameWord(property.Name, "object") || SameWord(property.Name, "inherited") || SameWord(property.Name, "inline"))
+            Fail("property name expected, found the keyword '" + property.Name + "'");
         if (property.Name.size() > 255)
             Fail("property name longer than 255 bytes");
         Expect('=');
@@ -423,7 +426,10 @@ private:
             v.Type = ValueType::Null;
             return v;
         }
-        v = Value(Depth + 1);
+        // A directive names the tag of the value after it; that value is never a directive.
+        if (IsSymbol('@'))
+            Fail("a directive cannot apply to another directive");
+        v = Value(Depth);
         const auto retag = [&](ValueType to, bool ok) {
             if (!ok)
                 FLex.Fail(line, "@" + name + " does not fit this value");
@@ -465,8 +471,9 @@ private:
         return v;
     }
 
-    // Deeper than the binary form allows: a directive in front of a value adds a level here.
-    static constexpr int kMaxNesting = 2 * kMaxStreamNesting + 2;
+    // Levels are counted as the binary reader counts them, so that whatever parses here
+    // also reads back from its stream.
+    static constexpr int kMaxNesting = kMaxStreamNesting;
 
     Lexer FLex;
     std::filesystem::path FBase;

@@ -1,6 +1,6 @@
 // Holds our bitmap decoder against an independent one, stb_image, on the uncompressed kinds:
 // a file that both accept must give the same size and colours, except in the differences
-// that tests/unit/graphics/BmpOracleTest.cpp lists with their reasons, recognised here from
+// that tests/unit/graphics/BmpSuiteTest.cpp lists with their reasons, recognised here from
 // the file's header. (Qt's reader, the other oracle there, differs from ours on every
 // malformed run-length file in ways no header shows, so it is no oracle for a fuzzer.)
 #include "BmpOracle.h"

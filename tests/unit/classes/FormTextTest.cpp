@@ -29,6 +29,8 @@ TEST(FormText, ErrorsNameFileAndLine)
     EXPECT_EQ(ErrorOf("object A: TA\n  X = @nothing 1\nend\n"), "f.dfm:2: unknown directive @nothing");
     EXPECT_EQ(ErrorOf("object A: TA\nend\nobject B: TB\nend\n"), "f.dfm:3: end of file expected after the root object");
     EXPECT_EQ(ErrorOf("object A.B: TA\nend\n"), "f.dfm:1: object name without dots expected");
+    EXPECT_EQ(ErrorOf("object A: TA\n  C = <item inline = 1 end>\nend\n"), "f.dfm:2: property name expected, found the keyword 'inline'");
+    EXPECT_EQ(ErrorOf("object A: TA\n  X = @string @string 'a'\nend\n"), "f.dfm:2: a directive cannot apply to another directive");
     EXPECT_EQ(ErrorOf("object A: TA\n  S = [fs.Bold]\nend\n"), "f.dfm:2: set member without dots expected");
 }
 
@@ -165,10 +167,33 @@ TEST(FormText, NumbersReadToTheNearestValueOfTheirType)
 // What the binary form cannot hold is refused when the stream is written, not misread later.
 TEST(FormText, StreamsRefuseWhatNoReaderCouldReadBack)
 {
-    for (const char* text : {"object A: TA\n  L = (1 @null 2)\nend\n", "object A: TA\n  object B: TB[2147483648]\n  end\nend\n",
-                             "object A: TA\n  C = <item[-2147483649] end>\nend\n"}) {
+    const std::string texts[] = {"object A: TA\n  L = (1 @null 2)\nend\n", "object A: TA\n  object B: TB[2147483648]\n  end\nend\n",
+                                 "object A: TA\n  C = <item[-2147483649] end>\nend\n", "object T" + std::string(239, 'x') + "\nend\n"};
+    for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         EXPECT_THROW(WriteComponentStream(ParseFormText(text, "f.dfm", {})), EReadError);
     }
     EXPECT_NO_THROW(WriteComponentStream(ParseFormText("object A: TA\n  object B: TB[2147483647]\n  end\nend\n", "f.dfm", {})));
+    EXPECT_NO_THROW(WriteComponentStream(ParseFormText("object T" + std::string(238, 'x') + "\nend\n", "f.dfm", {})));
+}
+
+// The text form nests exactly as deep as the binary reader allows, no deeper.
+TEST(FormText, NestingStopsWhereTheStreamReaderStops)
+{
+    const auto nested = [](int Levels) {
+        std::string text;
+        for (int i = 0; i < Levels; ++i)
+            text += "object A: TA\n";
+        for (int i = 0; i < Levels; ++i)
+            text += "end\n";
+        return text;
+    };
+    const std::vector<uint8_t> deepest = WriteComponentStream(ParseFormText(nested(kMaxStreamNesting), "f.dfm", {}));
+    EXPECT_NO_THROW(ParseComponentStream(deepest));
+    EXPECT_EQ(ErrorOf(nested(kMaxStreamNesting + 1)), "f.dfm:" + std::to_string(kMaxStreamNesting + 1) + ": objects nested too deeply");
+    const auto lists = [](int Levels) {
+        return "object A: TA\n  L = " + std::string(size_t(Levels), '(') + "@int16 1" + std::string(size_t(Levels), ')') + "\nend\n";
+    };
+    EXPECT_NO_THROW(ParseComponentStream(WriteComponentStream(ParseFormText(lists(kMaxStreamNesting - 2), "f.dfm", {}))));
+    EXPECT_EQ(ErrorOf(lists(kMaxStreamNesting - 1)), "f.dfm:2: values nested too deeply");
 }
