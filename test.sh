@@ -8,8 +8,10 @@ vp_build build
 (cd build && ctest --output-on-failure -j "$(nproc)")
 
 # The readers of untrusted bytes once more under AddressSanitizer and UndefinedBehaviorSanitizer:
-# the stream and bitmap tests and the fuzzers' regression inputs.
-sanitized=(classes_test graphics_bmp_test graphics_tbitmap_test stream_fuzzer_regress bmp_fuzz_regress)
+# the stream, bitmap and cue tests and every fuzz target's kept corpus.
+sanitized=(classes_test graphics_bmp_test graphics_tbitmap_test system_test
+  stream_fuzzer_regress formtext_fuzz_regress form_reader_fuzz_regress
+  bmp_fuzz_regress bmp_diff_fuzz_regress cue_fuzz_regress music_format_fuzz_regress)
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF > /dev/null
 cmake --build build-asan -j "$(nproc)" --target "${sanitized[@]}"
 (cd build-asan && ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${sanitized[*]}"))\$")
