@@ -30,9 +30,8 @@ size_t CreatedComponents(const ObjectRecord& Record)
 
 void ReadInput(TCustomForm& Form)
 {
-    const ObjectRecord tree = ParseComponentStream(gInput);
-    FormStreamReader().ReadRoot(Form, tree);
-    if (size_t(Form.ComponentCount()) != CreatedComponents(tree))
+    FormStreamReader().ReadRoot(Form, gInput);
+    if (size_t(Form.ComponentCount()) != CreatedComponents(ParseComponentStream(gInput)))
         std::abort();
     throw TreeBuilt {};
 }

@@ -76,8 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         return 0;  // not a form, or one the binary form cannot hold (a name of 256 bytes)
     }
     // From here on nothing may fail: what formc compiled it must print and read back.
-    const std::string printed = PrintFormText(ParseComponentStream(stream));
-    if (WriteComponentStream(ParseFormText(printed, "printed.dfm", {})) != stream)
+    const ObjectRecord tree = ParseComponentStream(stream);
+    const ObjectRecord again = ParseFormText(PrintFormText(tree), "printed.dfm", {});
+    if (!(again == tree) || WriteComponentStream(again) != stream)
         std::abort();
     return 0;
 }
