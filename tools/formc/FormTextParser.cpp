@@ -13,6 +13,10 @@ namespace {
 
 std::string ReadWholeFile(const std::filesystem::path& Path, const std::string& Quoted, int Line)
 {
+    // A folder opens like a file and fails only when read; pipes and devices may never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Path, error))
+        throw TextFormError(Quoted, Line, "cannot open " + Path.string() + ": not a file");
     std::ifstream in(Path, std::ios::binary);
     if (!in)
         throw TextFormError(Quoted, Line, "cannot open " + Path.string());

@@ -77,6 +77,8 @@ TEST(FormText, DirectivesBringInFilesBesideTheDescription)
     EXPECT_EQ(root.Properties[0].Value.AsBinary(), std::string("\x05\x00\x00\x00" "BMxyz", 9));
     EXPECT_EQ(root.Properties[1].Value.AsBinary(), "BMxyz");
     EXPECT_EQ(root.Properties[2].Value.AsStringList(), (std::vector<std::string> {"", " a "}));
+    std::ofstream(dir / "folder.dfm", std::ios::binary) << "object F: TF\n  Raw = @binary ''\nend\n";
+    EXPECT_THROW(ReadFormTextFile(dir / "folder.dfm"), TextFormError);
     std::filesystem::remove_all(dir);
 }
 
