@@ -146,7 +146,7 @@ private:
             std::memcpy(v.Extended.data(), raw.data(), 10);
             break;
         }
-        case ValueType::Single: v.Real = FIn.Little<float>(); break;
+        case ValueType::Single: v.Single = FIn.Little<float>(); break;
         case ValueType::Double:
         case ValueType::Date: v.Real = FIn.Little<double>(); break;
         case ValueType::String:
@@ -286,7 +286,7 @@ private:
         case ValueType::Int64:
         case ValueType::Currency: Little<int64_t>(v.Integer); break;
         case ValueType::Extended: Raw(v.Extended.data(), v.Extended.size()); break;
-        case ValueType::Single: Little<float>(float(v.Real)); break;
+        case ValueType::Single: Little<float>(v.Single); break;
         case ValueType::Double:
         case ValueType::Date: Little<double>(v.Real); break;
         case ValueType::String:

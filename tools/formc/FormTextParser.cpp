@@ -298,7 +298,7 @@ private:
             Fail("invalid number " + Spelling);
         if (suffix == 's') {
             v.Type = ValueType::Single;
-            v.Real = double(std::strtof(digits.c_str(), nullptr));
+            v.Single = std::strtof(digits.c_str(), nullptr);
         } else if (suffix == 'd') {
             v.Type = ValueType::Date;
             v.Real = std::strtod(digits.c_str(), nullptr);
@@ -359,9 +359,7 @@ private:
         const size_t size = Type == ValueType::Single ? 4 : 8;
         if (FTok.Kind == Tok::Binary && FTok.Text.size() == size) {
             if (Type == ValueType::Single) {
-                float value = 0;
-                std::memcpy(&value, FTok.Text.data(), 4);
-                v.Real = value;
+                std::memcpy(&v.Single, FTok.Text.data(), 4);
             } else {
                 std::memcpy(&v.Real, FTok.Text.data(), 8);
             }
@@ -370,8 +368,10 @@ private:
         }
         const std::string spelling = FTok.Text;
         char* end = nullptr;
-        if (FTok.Kind == Tok::Number)
-            v.Real = Type == ValueType::Single ? double(std::strtof(spelling.c_str(), &end)) : std::strtod(spelling.c_str(), &end);
+        if (FTok.Kind == Tok::Number && Type == ValueType::Single)
+            v.Single = std::strtof(spelling.c_str(), &end);
+        else if (FTok.Kind == Tok::Number)
+            v.Real = std::strtod(spelling.c_str(), &end);
         if (end == nullptr || end != spelling.c_str() + spelling.size())
             FLex.Fail(Line, "@" + Name + " needs a floating-point number or its " + std::to_string(size) + " bytes in hex");
         Advance();

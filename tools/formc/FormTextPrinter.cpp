@@ -225,7 +225,7 @@ private:
                 return *text;
             return "@extended {" + HexLines(std::string(v.Extended.begin(), v.Extended.end()), "") + "}";
         case ValueType::Single: {
-            const float value = float(v.Real);
+            const float value = v.Single;
             if (!std::isfinite(value))
                 return "@single " + HexBytes(&value, sizeof value);
             return ShortestReal(value, 9, true) + "s";

@@ -46,7 +46,7 @@ TEST(ComponentStream, EveryValueTypeReadsBackFromItsBinaryForm)
         {"-5000000000", ValueType::Int64, [](const StreamValue& v) { EXPECT_EQ(v.Integer, -5000000000); }},
         {"@int32 5", ValueType::Int32, [](const StreamValue& v) { EXPECT_EQ(v.Integer, 5); }},
         {"2.5E-3", ValueType::Extended, [](const StreamValue& v) { EXPECT_NE(v.Extended, (std::array<uint8_t, 10> {})); }},
-        {"1.5s", ValueType::Single, [](const StreamValue& v) { EXPECT_EQ(v.Real, 1.5); }},
+        {"1.5s", ValueType::Single, [](const StreamValue& v) { EXPECT_EQ(v.Single, 1.5f); }},
         {"@double 0.1", ValueType::Double, [](const StreamValue& v) { EXPECT_EQ(v.Real, 0.1); }},
         {"-12.3456c", ValueType::Currency, [](const StreamValue& v) { EXPECT_EQ(v.Integer, -123456); }},
         {"36526.25d", ValueType::Date, [](const StreamValue& v) { EXPECT_EQ(v.Real, 36526.25); }},

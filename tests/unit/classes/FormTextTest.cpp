@@ -113,12 +113,14 @@ TEST(FormText, ValuesReadBackExactly)
         {"@double -0.0", ValueType::Double},
         {"@double {000000000000F0FF}", ValueType::Double},
         {"@double {010000000000F87F}", ValueType::Double},
+        {"@double {010000000000F07F}", ValueType::Double},
         {"1e-45s", ValueType::Single},
         {"1.1754942e-38s", ValueType::Single},
         {"3.4028235e+38s", ValueType::Single},
         {"-0.0s", ValueType::Single},
         {"@single {0000807F}", ValueType::Single},
         {"@single {0100C0FF}", ValueType::Single},
+        {"@single {0100807F}", ValueType::Single},  // a signalling NaN, which a double cannot carry
         {"-2.5e-310d", ValueType::Date},
         {"@date {000000000000F87F}", ValueType::Date},
         // Beyond every Double: range, precision, and the smallest denormal.
