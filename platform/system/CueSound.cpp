@@ -78,7 +78,7 @@ void WriteU32(std::vector<std::uint8_t>& Bytes, size_t At, std::uint32_t Value)
 // file holds, which is all SDL would have read of them anyway.
 void CutChunksToFile(std::vector<std::uint8_t>& Wave)
 {
-    if (Wave.size() < 12)
+    if (Wave.size() < 12 || std::memcmp(Wave.data(), "RIFF", 4) != 0)
         return;
     if (ReadU32(Wave, 4) > Wave.size() - 8)
         WriteU32(Wave, 4, std::uint32_t(Wave.size() - 8));
