@@ -78,11 +78,18 @@ void WriteU32(std::vector<std::uint8_t>& Bytes, size_t At, std::uint32_t Value)
 // file holds, which is all SDL would have read of them anyway.
 void CutChunksToFile(std::vector<std::uint8_t>& Wave)
 {
-    if (Wave.size() < 12 || std::memcmp(Wave.data(), "RIFF", 4) != 0)
+    // SDL also takes a file that starts with the WAVE form type, without the RIFF header.
+    size_t first = 0;
+    if (Wave.size() >= 12 && std::memcmp(Wave.data(), "RIFF", 4) == 0) {
+        if (ReadU32(Wave, 4) > Wave.size() - 8)
+            WriteU32(Wave, 4, std::uint32_t(Wave.size() - 8));
+        first = 12;
+    } else if (Wave.size() >= 4 && std::memcmp(Wave.data(), "WAVE", 4) == 0) {
+        first = 4;
+    } else {
         return;
-    if (ReadU32(Wave, 4) > Wave.size() - 8)
-        WriteU32(Wave, 4, std::uint32_t(Wave.size() - 8));
-    for (size_t at = 12; at + 8 <= Wave.size();) {
+    }
+    for (size_t at = first; at + 8 <= Wave.size();) {
         const std::uint32_t length = ReadU32(Wave, at + 4);
         const size_t left = Wave.size() - at - 8;
         if (length > left) {
