@@ -71,6 +71,6 @@ for f in "${findings[@]}"; do
   echo "== $f ($(stat -c %s "$f") bytes)"
   head -c 256 "$f" | od -A d -t x1 | head -n 8
   # The replay says what went wrong, with the stack.
-  "$binary" "$f" 2>&1 | grep -E '^(SUMMARY|==[0-9]+==ERROR|.*runtime error)' | head -n 3 || true
+  "$binary" -artifact_prefix="$run/replay-" "$f" 2>&1 | grep -E '^(SUMMARY|==[0-9]+==ERROR|.*runtime error)' | head -n 3 || true
 done
 exit 1
