@@ -7,7 +7,7 @@ VP_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev
   fonts-liberation fonts-dejavu-core fontconfig
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth openbox xdotool x11-utils wmctrl xclip imagemagick
   sox lame faketime file

@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
+#include "platform/graphics/BmpDecoder.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -112,6 +113,10 @@ void TLMDPanelFill::Render()
         FRendered = QImage();
         return;
     }
+    // The surface is bounded as a decoded picture is: a panel the form description makes
+    // absurdly large is refused, not allocated.
+    if (uint64_t(std::max(1, Width())) * uint64_t(std::max(1, Height())) * 4 > kMaxBmpPixelBytes)
+        throw EOutOfResources("Out of system resources");
     FRendered = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
     FRendered.fill(ColorToQColor(Color()));
     QPainter painter(&FRendered);

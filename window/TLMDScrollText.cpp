@@ -3,11 +3,13 @@
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/StreamColor.h"
 #include "platform/system/SystemTimer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -148,6 +150,10 @@ void TLMDScrollText::CacheLines()
     const QFontMetrics metrics(font);
     const int light = FFont3D.LightDepth;
     const int shadow = FFont3D.ShadowDepth;
+    // Line images are bounded as decoded pictures are: the depths and the font come from the
+    // form description, and one that asks for an absurd image is refused, not allocated.
+    if (std::abs(int64_t(light)) > kMaxBmpDimension || std::abs(int64_t(shadow)) > kMaxBmpDimension)
+        throw EOutOfResources("Out of system resources");
     const QColor lightColor = ColorToQColor(FFont3D.LightColor);
     const QColor shadowColor = ColorToQColor(FFont3D.ShadowColor);
     const QColor faceColor = ColorToQColor(
@@ -180,6 +186,9 @@ void TLMDScrollText::CacheLines()
             continue;  // empty, or spaces only: a gap of one line height
         const QString text = QStringFromCp1252(line);
         const int textWidth = metrics.horizontalAdvance(text);
+        const int64_t imageWidth = int64_t(textWidth) + light + shadow + 2;
+        if (imageWidth > kMaxBmpDimension || uint64_t(std::max<int64_t>(imageWidth, 1)) * uint64_t(std::max(1, FGeometry.LineHeight)) * 4 > kMaxBmpPixelBytes)
+            throw EOutOfResources("Out of system resources");
         CachedLine& cached = FCache[size_t(i)];
         cached.Left = LineLeft(alignment, Width(), textWidth, light, shadow);
         cached.Image = QImage(textWidth + light + shadow + 2, std::max(1, FGeometry.LineHeight), QImage::Format_ARGB32_Premultiplied);
