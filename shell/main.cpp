@@ -1,4 +1,5 @@
 // The entry function: create the window, run the show, return the exit code.
+#include "shell/EventDispatcherChoice.h"
 #include "shell/TApplication.h"
 #include "window/Unit1.h"
 
@@ -7,6 +8,7 @@
 
 int main(int, char** argv)
 {
+    ChooseEventDispatcher();
     // The show reads no command line of its own, and gives Qt none to read either.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
