@@ -92,7 +92,10 @@ protected:
     {
         // A tick only posts: Qt does not re-enter a timer whose event is still being delivered,
         // so a handler that runs a nested loop (a modal box) would stop every timer. Posted
-        // events keep being delivered inside nested loops.
+        // events keep being delivered inside nested loops. The delivery calls the timers that
+        // were due at the latest tick, so an event still queued from an earlier tick never
+        // calls a timer ahead of the Qt timers that fall due with it.
+        FTickTime = TimerClock::Clock::now();
         if (FPosted)
             return;
         FPosted = true;
@@ -111,7 +114,7 @@ protected:
 private:
     void Deliver()
     {
-        const TimerClock::Clock::time_point now = TimerClock::Clock::now();
+        const TimerClock::Clock::time_point now = FTickTime;
         ++FDepth;
         // By index: a handler may start timers, which adds entries, or stop them.
         for (std::size_t i = 0; i < FEntries.size(); ++i) {
@@ -156,6 +159,7 @@ private:
     std::vector<std::shared_ptr<TimerClock::Entry>> FEntries;
     std::chrono::milliseconds FTick {0};
     int FTimerId = 0;
+    TimerClock::Clock::time_point FTickTime;
     bool FPosted = false;
     int FDepth = 0;
 };
