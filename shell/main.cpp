@@ -1,10 +1,10 @@
 // The entry function: create the window, run the show, return the exit code.
+#include "shell/ApplicationIcon.h"
 #include "shell/EventDispatcherChoice.h"
 #include "shell/TApplication.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int, char** argv)
 {
@@ -13,7 +13,7 @@ int main(int, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    QApplication::setWindowIcon(ApplicationIcon());
 
     TApplication application;
     Application = &application;
