@@ -2,6 +2,7 @@
 #include "shell/ApplicationIcon.h"
 #include "shell/EventDispatcherChoice.h"
 #include "shell/TApplication.h"
+#include "shell/XConnectionChoice.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -9,10 +10,12 @@
 int main(int, char** argv)
 {
     ChooseEventDispatcher();
+    ChooseXPixelTransfer();
     // The show reads no command line of its own, and gives Qt none to read either.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
+    WidenXConnection(qt);
     QApplication::setWindowIcon(ApplicationIcon());
 
     TApplication application;
