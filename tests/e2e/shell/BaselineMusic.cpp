@@ -2,11 +2,18 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+
 BaselineMusic::BaselineMusic()
 {
+    // Without the file there is nothing to play, and no sound device is opened: the Qt
+    // baseline also serves the end-to-end tests as a plain window.
+    if (!std::filesystem::exists("_.mp3"))
+        return;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
+    FAudio = true;
     FOpen = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 4096) == 0;
     if (FOpen)
         FMusic = Mix_LoadMUS("_.mp3");
@@ -20,5 +27,6 @@ BaselineMusic::~BaselineMusic()
         Mix_FreeMusic(FMusic);
     if (FOpen)
         Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (FAudio)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
