@@ -144,6 +144,17 @@ void TLMDScrollText::Measure()
 
 void TLMDScrollText::CacheLines()
 {
+    // Drawn when a line first comes into view: a band that never runs, such as one that lies
+    // under the panel, never holds its lines' images.
+    FCache = {};
+    FPalette = {};
+    FCacheStale = true;
+    FFrameValid = false;
+}
+
+void TLMDScrollText::DrawCache()
+{
+    FCacheStale = false;
     QFont font = QFontFromFont(Font(), false);
     if (FFont3D.Tracing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, FFont3D.Tracing);
@@ -203,7 +214,6 @@ void TLMDScrollText::CacheLines()
         cached.Height = size.height();
         StoreLine(drawn, cached);
     }
-    FFrameValid = false;
 }
 
 void TLMDScrollText::StoreLine(const QImage& Drawn, CachedLine& Line)
@@ -257,6 +267,8 @@ void TLMDScrollText::ComposeFrame()
     }
     const int top = TextTopNow();
     const LineRange inView = LinesInView(top, FGeometry);
+    if (FCacheStale && !inView.Empty())
+        DrawCache();
     for (int i = inView.First; i < inView.Last; ++i)
         if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
             BlendLine(FCache[size_t(i)], LineTop(top, i, FGeometry));

@@ -1,8 +1,8 @@
 // TLMDScrollText: a windowless band that scrolls its lines upwards through itself in an endless
 // loop, each line drawn as raised 3D text over what lies behind the band.
 //
-// Each line's three copies are composed once into a cached image when the band is loaded, one
-// byte a pixel into the band's few colours; a frame is then a copy of the band's background
+// Each line's three copies are composed once into a cached image when the first line comes into
+// view, one byte a pixel into the band's few colours; a frame is then a copy of the band's background
 // with the cached lines in view laid over it, composed off screen and put on the screen in one
 // copy.
 #pragma once
@@ -104,6 +104,7 @@ private:
 
     void Measure();
     void CacheLines();
+    void DrawCache();
     void TakeBackground();
     void ComposeFrame();
     void DrawFrameNow();
@@ -126,6 +127,7 @@ private:
     int FCellHeight = 0;
     BandGeometry FGeometry {.Steps = 100};
     std::vector<CachedLine> FCache;
+    bool FCacheStale = true;
     std::vector<QRgb> FPalette;
     QImage FBackground;
     bool FBackgroundStale = true;
