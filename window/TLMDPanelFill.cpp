@@ -112,7 +112,11 @@ void TLMDPanelFill::Render()
         FRendered = QImage();
         return;
     }
-    FRendered = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
+    // Drawn again into the image it already has when the size is the same: a new picture then
+    // costs no second copy of the panel.
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (FRendered.size() != size)
+        FRendered = QImage(size, QImage::Format_RGB32);
     FRendered.fill(ColorToQColor(Color()));
     QPainter painter(&FRendered);
     const int frame = FBevel.Width();
