@@ -70,6 +70,7 @@ public:
         Timer->Due = TimerClock::Clock::now() + Timer->Interval;
         FEntries.push_back(Timer);
         Retune();
+        Timer->Due = OnGrid(Timer->Due);
     }
 
     void Remove(const std::shared_ptr<TimerClock::Entry>& Timer)
@@ -130,6 +131,18 @@ private:
             CloseGaps();
     }
 
+    // The first tick at or after Due. A timer due there is called at that very tick: were its
+    // times left between ticks, a tick that comes a little late or early against them would
+    // now and then find two periods due, merge them and lose a step. Later times stay on the
+    // grid when the period is a multiple of the tick, as the tick is their common divisor.
+    TimerClock::Clock::time_point OnGrid(TimerClock::Clock::time_point Due) const
+    {
+        if (FTick.count() == 0 || Due <= FGridStart + FTick)
+            return std::max(Due, FGridStart + FTick);
+        const TimerClock::Clock::duration tick = FTick;
+        return FGridStart + tick * ((Due - FGridStart + tick - TimerClock::Clock::duration(1)) / tick);
+    }
+
     void CloseGaps()
     {
         std::erase(FEntries, nullptr);
@@ -151,14 +164,22 @@ private:
             killTimer(FTimerId);
         FTimerId = 0;
         FTick = tick;
-        if (tick.count() != 0)
+        if (tick.count() != 0) {
+            // Taken before the Qt timer starts, so that its every tick comes at or after the
+            // matching point of the grid.
+            FGridStart = TimerClock::Clock::now();
             FTimerId = startTimer(tick, Qt::PreciseTimer);
+            for (const auto& entry : FEntries)
+                if (entry)
+                    entry->Due = OnGrid(entry->Due);
+        }
         qCDebug(lcSystem, "the timer clock ticks every %lld ms", static_cast<long long>(tick.count()));
     }
 
     std::vector<std::shared_ptr<TimerClock::Entry>> FEntries;
     std::chrono::milliseconds FTick {0};
     int FTimerId = 0;
+    TimerClock::Clock::time_point FGridStart;
     TimerClock::Clock::time_point FTickTime;
     bool FPosted = false;
     int FDepth = 0;
