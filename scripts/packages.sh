@@ -5,7 +5,7 @@
 VP_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libsdl2-dev libsdl2-mixer-dev libmpg123-dev
+  libsdl2-dev libsdl2-mixer-dev libmpg123-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
