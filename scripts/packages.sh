@@ -10,7 +10,7 @@ VP_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   clang libclang-rt-dev
   xvfb xauth openbox xdotool x11-utils wmctrl xclip imagemagick
-  sox lame faketime file
+  sox lame faketime file inotify-tools pulseaudio pulseaudio-utils
   dpkg-dev desktop-file-utils appstream lintian
 )
 

@@ -528,3 +528,47 @@ e2e_client_is_maximised() {
   read -r _ _ w h < <(e2e_client_geometry "$E2E_WID")
   ((w > 1200 && h > 900))
 }
+
+# ---- a private sound server -----------------------------------------------------------------
+
+# A PulseAudio of the test's own with one null sink, "show", in a runtime folder of its own,
+# started and stopped by its process id. e2e_pulse_setup exports what its clients need and
+# forbids them to start a server of their own while ours is away.
+E2E_PULSE=
+E2E_PULSE_PID=
+e2e_pulse_setup() {
+  e2e_require pulseaudio pactl
+  E2E_PULSE=$E2E_TMP/pulse
+  mkdir -p "$E2E_PULSE/run"
+  chmod 700 "$E2E_PULSE/run"
+  cat >"$E2E_PULSE/default.pa" <<PA
+load-module module-native-protocol-unix socket=$E2E_PULSE/run/native auth-anonymous=1
+load-module module-null-sink sink_name=show
+set-default-sink show
+PA
+  echo 'autospawn = no' >"$E2E_PULSE/client.conf"
+  export PULSE_RUNTIME_PATH=$E2E_PULSE/run PULSE_SERVER=unix:$E2E_PULSE/run/native
+  export PULSE_CLIENTCONFIG=$E2E_PULSE/client.conf PULSE_COOKIE=$E2E_PULSE/cookie HOME=$E2E_PULSE
+}
+
+e2e_pulse_ready() { pactl list short sinks 2>/dev/null | grep -q show; }
+e2e_pulse_gone() { ! kill -0 "$E2E_PULSE_PID" 2>/dev/null; }
+
+e2e_pulse_start() {
+  pulseaudio -n -F "$E2E_PULSE/default.pa" --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-target=stderr >>"$E2E_PULSE/server.log" 2>&1 &
+  E2E_PULSE_PID=$!
+  E2E_PIDS+=("$E2E_PULSE_PID")
+  e2e_poll 10 e2e_pulse_ready || e2e_fail "the private PulseAudio did not start: $(tail -n 5 "$E2E_PULSE/server.log")"
+}
+
+e2e_pulse_stop() {
+  kill -TERM "$E2E_PULSE_PID"
+  e2e_poll 10 e2e_pulse_gone || e2e_fail "the private PulseAudio did not stop"
+  wait "$E2E_PULSE_PID" 2>/dev/null || true
+}
+
+# e2e_sink_inputs: how many streams play into the server now.
+e2e_sink_inputs() { pactl list short sink-inputs 2>/dev/null | wc -l; }
+e2e_has_sink_inputs() { (($(e2e_sink_inputs) >= $1)); }
+e2e_has_sink_inputs_below() { (($(e2e_sink_inputs) < $1)); }
