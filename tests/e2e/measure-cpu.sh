@@ -2,8 +2,8 @@
 # Measures what the show costs in its steady state next to two baselines, in one run under
 # Xvfb and openbox: e2e_sdl_baseline, a lean SDL2 program that copies pre-drawn images, and
 # e2e_cpu_baseline, a plain Qt program that draws its text per step. All three play the demo
-# media's _.mp3 in a loop through SDL's disk driver into /dev/null (paced in real time, as a
-# sound card would be). The programs take turns, ROUNDS times, so that the load of other jobs
+# media's _.mp3 in a loop through SDL's disk driver into a pipe that is drained and discarded
+# (paced in real time, as a sound card would be). The programs take turns, ROUNDS times, so that the load of other jobs
 # on the machine falls on all of them alike; the figures are the medians over the rounds:
 #   CPU      user + system time of the whole process (all its threads), % of one core
 #   wake/s   voluntary context switches of the main thread per second: how often it sleeps
@@ -93,6 +93,14 @@ e2e_start_display
 xserver=${E2E_PIDS[0]}
 results=$E2E_TMP/results
 
+# SDL 2.32's disk driver writes only to a regular file or a pipe (it refuses /dev/null): a pipe
+# that one reader drains for every program in turn. The reader holds the pipe open for writing
+# too, so it never sees the end of it between two programs.
+sink=$E2E_TMP/audio-sink
+mkfifo "$sink"
+cat <>"$sink" >/dev/null &
+E2E_PIDS+=($!)
+
 # measure INDEX ROUND: one run of program INDEX; appends "LABEL CPU% WAKE/s RSS-kB DIRTY-kB
 # XCPU%" to the results.
 measure() {
@@ -105,7 +113,7 @@ measure() {
   local argv=()
   read -r -a argv <<<"${args[i]}"
   E2E_APP_LOG=$E2E_TMP/${labels[i]}-$round.log
-  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+  (cd "$folder" && exec env QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sink" \
     ${env[@]+"${env[@]}"} "${exes[i]}" ${argv[@]+"${argv[@]}"}) >"$E2E_APP_LOG" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=("$E2E_APP_PID")
