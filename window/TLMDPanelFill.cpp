@@ -114,10 +114,13 @@ void TLMDPanelFill::Render()
         return;
     }
     // The surface is bounded as a decoded picture is: a panel the form description makes
-    // absurdly large is refused, not allocated.
-    if (uint64_t(std::max(1, Width())) * uint64_t(std::max(1, Height())) * 4 > kMaxBmpPixelBytes)
+    // absurdly large is refused, not allocated. Drawn again into the image it already has when
+    // the size is the same: a new picture then costs no second copy of the panel.
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (uint64_t(size.width()) * uint64_t(size.height()) * 4 > kMaxBmpPixelBytes)
         throw EOutOfResources("Out of system resources");
-    FRendered = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
+    if (FRendered.size() != size)
+        FRendered = QImage(size, QImage::Format_RGB32);
     FRendered.fill(ColorToQColor(Color()));
     QPainter painter(&FRendered);
     const int frame = FBevel.Width();

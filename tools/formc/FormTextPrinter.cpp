@@ -87,7 +87,10 @@ std::string WideLiteral(const std::u16string& Units, bool& WideCodes)
                 out += '\'';
                 quoted = false;
             }
-            out += "#" + std::to_string(unsigned(u));
+            // Appended, never "literal" + std::string: g++ 12 at -O3 warns falsely (-Wrestrict,
+            // GCC bug 105651) inside the insert at the front that such a sum makes.
+            out += '#';
+            out += std::to_string(unsigned(u));
         }
     }
     if (quoted)
@@ -183,7 +186,7 @@ public:
         FOut += indent + keyword + " ";
         FOut += Object.Name.empty() ? Object.ClassName : Object.Name + ": " + Object.ClassName;
         if (Object.Flags & ofChildPos)
-            FOut += "[" + std::to_string(Object.ChildPos) + "]";
+            FOut += '[' + std::to_string(Object.ChildPos) + ']';
         FOut += "\n";
         Properties(Object.Properties, Level + 1);
         for (const ObjectRecord& child : Object.Children)
@@ -249,7 +252,7 @@ private:
         }
         case ValueType::Ident:
             return IsPlainIdent(v.Bytes) ? v.Bytes : ByteStringText(v.Bytes, "@ident", false);
-        case ValueType::Binary: return "{" + HexLines(v.Bytes, inner) + "}";
+        case ValueType::Binary: return '{' + HexLines(v.Bytes, inner) + '}';
         case ValueType::Set: {
             std::string out = "[";
             for (size_t i = 0; i < v.Names.size(); ++i) {
@@ -270,7 +273,7 @@ private:
             for (const CollectionItem& item : v.Collection) {
                 out += "\n" + inner + "item";
                 if (item.Index)
-                    out += "[" + std::to_string(*item.Index) + "]";
+                    out += '[' + std::to_string(*item.Index) + ']';
                 out += "\n";
                 const size_t before = FOut.size();
                 Properties(item.Properties, Level + 2);
