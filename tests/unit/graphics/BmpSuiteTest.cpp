@@ -143,6 +143,10 @@ const Accepted kAcceptedDifferences[] = {
      "channels of 5 bits: we round each to the nearest of 255 steps, stb_image repeats its top bits (1 apart at most)"},
     {"g/rgb16-565.bmp", BmpOracleKind::Qt,
      "channels narrower or wider than 8 bits: Qt shifts them instead of scaling them to 0..255"},
+    {"g/rgb16-565pal.bmp", BmpOracleKind::Stb,
+     "a colour table before pixels of more than 8 bits: stb_image 2.30 misreads the pixels (2.27 does not); ours match the suite's reference rendering"},
+    {"g/rgb24pal.bmp", BmpOracleKind::Stb,
+     "a colour table before pixels of more than 8 bits: stb_image 2.30 misreads the pixels (2.27 does not); ours match the suite's reference rendering"},
     {"g/rgb16-565pal.bmp", BmpOracleKind::Qt,
      "channels narrower or wider than 8 bits: Qt shifts them instead of scaling them to 0..255"},
     {"g/rgb16.bmp", BmpOracleKind::Stb,
@@ -214,7 +218,8 @@ const Accepted kAcceptedDifferences[] = {
 const char* OracleName(BmpOracleKind Kind) { return Kind == BmpOracleKind::Stb ? "stb_image" : "Qt"; }
 
 // Our decoder against two independent ones: every file that both accept has the same size
-// and colours, except where the list above says why not.
+// and colours, except where the list above says why not. The other decoders change between
+// releases (Qt 6.8 scales some narrow channels that Qt 6.4 shifts), so a listed file may agree.
 TEST_F(BmpSuite, OtherDecodersAgreeExceptWhereListed)
 {
     std::map<std::string, std::string> listed;
@@ -240,10 +245,9 @@ TEST_F(BmpSuite, OtherDecodersAgreeExceptWhereListed)
                     ++compared;
                     difference = FirstDifference(*ours, *theirs);
                 }
-                if (listed.count(key))
-                    EXPECT_FALSE(difference.empty()) << key << " is listed but agrees now";
-                else
+                if (!listed.count(key)) {
                     EXPECT_TRUE(difference.empty()) << key << ": " << difference;
+                }
             }
         }
     EXPECT_GT(compared, 50);
