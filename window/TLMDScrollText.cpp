@@ -4,12 +4,14 @@
 #include "platform/classes/Cp1252.h"
 #include "platform/classes/Exception.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/StreamColor.h"
 #include "platform/system/SystemTimer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -161,6 +163,10 @@ void TLMDScrollText::DrawCache()
     const QFontMetrics metrics(font);
     const int light = FFont3D.LightDepth;
     const int shadow = FFont3D.ShadowDepth;
+    // Line images are bounded as decoded pictures are: the depths and the font come from the
+    // form description, and one that asks for an absurd image is refused, not allocated.
+    if (std::abs(int64_t(light)) > kMaxBmpDimension || std::abs(int64_t(shadow)) > kMaxBmpDimension)
+        throw EOutOfResources("Out of system resources");
     const QColor lightColor = ColorToQColor(FFont3D.LightColor);
     const QColor shadowColor = ColorToQColor(FFont3D.ShadowColor);
     const QColor faceColor = ColorToQColor(
@@ -196,6 +202,9 @@ void TLMDScrollText::DrawCache()
             continue;  // empty, or spaces only: a gap of one line height
         const QString text = QStringFromCp1252(line);
         const int textWidth = metrics.horizontalAdvance(text);
+        const int64_t imageWidth = int64_t(textWidth) + light + shadow + 2;
+        if (imageWidth > kMaxBmpDimension || uint64_t(std::max<int64_t>(imageWidth, 1)) * uint64_t(std::max(1, FGeometry.LineHeight)) * 4 > kMaxBmpPixelBytes)
+            throw EOutOfResources("Out of system resources");
         const QSize size(textWidth + light + shadow + 2, std::max(1, FGeometry.LineHeight));
         if (drawn.width() < size.width() || drawn.height() != size.height())
             drawn = QImage(std::max(drawn.width(), size.width()), size.height(), QImage::Format_ARGB32_Premultiplied);

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,10 @@ namespace {
 // that only loops has no use for a shorter latency. Not larger, because SDL lets two buffers
 // drain when the output closes, and release runs while the window closes.
 constexpr int ChunkFrames = 4096;
+
+// A lost output is tried again this often: soon enough that the music is back a moment after
+// the sound server is, seldom enough that the attempts cost nothing while it stays away.
+constexpr std::chrono::milliseconds ReopenPace(1000);
 
 Mix_MusicType MixerTypeOf(MusicFormat Format)
 {
@@ -45,41 +50,60 @@ uint32_t NextHandle(const auto& InUse)
     return last;
 }
 
+// SDL tells of a lost device through its event queue, which nothing here reads; a watch on
+// the queue hears it at once, on SDL's own thread. Any lost output counts: the cue's device
+// and ours share the system's default output, and an extra reopen costs only a moment.
+int HearLoss(void* Watch, SDL_Event* Event)
+{
+    if (Event->type == SDL_AUDIODEVICEREMOVED && Event->adevice.iscapture == 0)
+        static_cast<OutputWatch*>(Watch)->Lost();
+    return 0;
 }
 
-AudioSession::SdlAudio::SdlAudio()
-{
-    // Without this SDL takes SIGINT and SIGTERM for its event queue, which nothing here reads,
-    // and the program would no longer end when the session does.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw AudioError(VA_ERROR_NO_DEVICE);
 }
 
-AudioSession::SdlAudio::~SdlAudio()
+AudioSession::Decoders::Decoders()
 {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A decoder that fails to load shows up later, as a format error for its files.
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_OPUS | MIX_INIT_FLAC);
+}
+
+AudioSession::Decoders::~Decoders()
+{
+    Mix_Quit();
 }
 
 AudioSession::MixerOutput::MixerOutput(int32_t Device, uint32_t Rate)
 {
+    // Without this SDL takes SIGINT and SIGTERM for its event queue, which nothing here reads,
+    // and the program would no longer end when the session does.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    const bool eventsWereUp = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // SDL starts its events along with audio, and some releases (2.32 among them) leave
+        // them running when audio then fails to start.
+        if (!audioWasUp && !eventsWereUp && SDL_WasInit(SDL_INIT_EVENTS) != 0)
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        throw AudioError(VA_ERROR_NO_DEVICE);
+    }
     const char* name = nullptr; // SDL's choice: the system's default output
+    int32_t error = VA_OK;
     if (Device != VA_DEVICE_DEFAULT) {
         if (Device < 2 || Device - 2 >= SDL_GetNumAudioDevices(0))
-            throw AudioError(VA_ERROR_NO_DEVICE);
-        name = SDL_GetAudioDeviceName(Device - 2, 0);
-        if (!name)
-            throw AudioError(VA_ERROR_NO_DEVICE);
+            error = VA_ERROR_NO_DEVICE;
+        else if (!(name = SDL_GetAudioDeviceName(Device - 2, 0)))
+            error = VA_ERROR_NO_DEVICE;
     }
-    // A decoder that fails to load shows up later, as a format error for its files.
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_OPUS | MIX_INIT_FLAC);
     // No changes allowed: SDL converts to what the device takes, so the mixer runs at the rate
     // asked for and music at that rate is never resampled on its way in.
-    if (Mix_OpenAudioDevice(int(Rate), AUDIO_S16SYS, 2, ChunkFrames, name, 0) != 0) {
-        const bool outOfMemory = OutOfMemory();
+    if (error == VA_OK && Mix_OpenAudioDevice(int(Rate), AUDIO_S16SYS, 2, ChunkFrames, name, 0) != 0) {
         const bool none = SDL_GetNumAudioDevices(0) == 0;
-        Mix_Quit();
-        throw AudioError(outOfMemory ? VA_ERROR_MEMORY : none ? VA_ERROR_NO_DEVICE : VA_ERROR_DEVICE);
+        error = OutOfMemory() ? VA_ERROR_MEMORY : none ? VA_ERROR_NO_DEVICE : VA_ERROR_DEVICE;
+    }
+    if (error != VA_OK) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw AudioError(error);
     }
 }
 
@@ -87,21 +111,79 @@ AudioSession::MixerOutput::~MixerOutput()
 {
     Mix_HaltMusic();
     Mix_CloseAudio();
-    Mix_Quit();
+    // The news of a lost device stays in the queue nobody reads.
+    SDL_FlushEvents(SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioSession::AudioSession(int32_t Device, uint32_t Rate) : FOutput(Device, Rate) { }
+AudioSession::AudioSession(int32_t Device, uint32_t Rate, std::mutex& Lock)
+    : FDevice(Device), FRate(Rate)
+{
+    FOutput.emplace(Device, Rate);
+    FWatch = std::make_unique<OutputWatch>(Lock, static_cast<Output&>(*this), ReopenPace);
+    WatchOutput();
+}
 
-AudioSession::~AudioSession() = default;
+AudioSession::~AudioSession()
+{
+    // The watch first, so that nothing reopens the output while it closes.
+    if (FOutput)
+        UnwatchOutput();
+    FWatch.reset();
+}
+
+void AudioSession::WatchOutput()
+{
+    SDL_AddEventWatch(HearLoss, FWatch.get());
+}
+
+void AudioSession::UnwatchOutput()
+{
+    // SDL calls the watch under a lock of its own; once this returns it runs no more.
+    SDL_DelEventWatch(HearLoss, FWatch.get());
+}
+
+void AudioSession::Drop()
+{
+    UnwatchOutput();
+    // What plays, or stands paused, goes on from here once the output is back.
+    if (FCurrent != 0 && !FWaiting && Mix_PlayingMusic()) {
+        const double position = Mix_GetMusicPosition(FStreams.at(FCurrent).Music.get());
+        FWaiting = true;
+        FWaitingAt = position > 0 ? position : 0;
+    }
+    FOutput.reset();
+}
+
+bool AudioSession::Reopen()
+{
+    try {
+        FOutput.emplace(FDevice, FRate);
+    } catch (const AudioError&) {
+        return false;
+    }
+    WatchOutput();
+    if (FStarted && FWaiting) {
+        FWaiting = false;
+        try {
+            Begin(FCurrent, FCurrentLoops, FWaitingAt);
+        } catch (const AudioError&) {
+            // The stream stays silent, as a stream that fails to play does.
+        }
+    }
+    return true;
+}
 
 void AudioSession::Start()
 {
     if (FStarted)
         return;
     FStarted = true;
+    if (!FOutput)
+        return;
     if (FWaiting) {
         FWaiting = false;
-        Begin(FCurrent, FCurrentLoops);
+        Begin(FCurrent, FCurrentLoops, FWaitingAt);
     } else {
         Mix_ResumeMusic();
     }
@@ -112,9 +194,9 @@ void AudioSession::Stop()
     if (!FStarted)
         return;
     FStarted = false;
-    Mix_PauseMusic();
+    if (FOutput)
+        Mix_PauseMusic();
 }
-
 uint32_t AudioSession::CreateStream(RWopsPtr Source, uint32_t Flags)
 {
     std::array<uint8_t, MusicHeaderSize> header { };
@@ -140,21 +222,31 @@ void AudioSession::Play(uint32_t Handle, bool Restart, uint32_t Flags)
     const bool loop = stream->second.Loop || (Flags & VA_LOOP) != 0;
     if (!Restart && Handle == FCurrent && (FWaiting || Mix_PlayingMusic()))
         return;
-    if (FStarted) {
-        Begin(Handle, loop);
+    if (FStarted && FOutput) {
+        FWaiting = false;
+        Begin(Handle, loop, 0);
         return;
     }
-    // Played while stopped: it begins when the output starts, and what was paused is dropped.
-    Mix_HaltMusic();
+    // Played while stopped, or while the output is lost: it begins when the output starts or
+    // is back, and what was paused is dropped.
+    if (FOutput)
+        Mix_HaltMusic();
     FCurrent = Handle;
     FCurrentLoops = loop;
     FWaiting = true;
+    FWaitingAt = 0;
 }
 
-void AudioSession::Begin(uint32_t Handle, bool Loop)
+void AudioSession::Begin(uint32_t Handle, bool Loop, double Position)
 {
     FCurrent = 0;
-    if (Mix_PlayMusic(FStreams.at(Handle).Music.get(), Loop ? -1 : 1) != 0)
+    Mix_Music* music = FStreams.at(Handle).Music.get();
+    // From a position in one call, so that the mixer never plays the beginning first; a
+    // stream that cannot seek starts from its beginning.
+    const bool begun = Position > 0 ? Mix_FadeInMusicPos(music, Loop ? -1 : 1, 0, Position) == 0
+                                      || Mix_PlayMusic(music, Loop ? -1 : 1) == 0
+                                    : Mix_PlayMusic(music, Loop ? -1 : 1) == 0;
+    if (!begun)
         throw AudioError(OutOfMemory() ? VA_ERROR_MEMORY : VA_ERROR_DECODE);
     FCurrent = Handle;
     FCurrentLoops = Loop;

@@ -78,7 +78,7 @@ uint32_t va_output_init(int32_t device, uint32_t rate, uint32_t flags, uintptr_t
         RequireFlags(flags, 0);
         if (rate < 8000 || rate > 192000)
             throw AudioError(VA_ERROR_PARAMETER);
-        library.Session.emplace(device, rate);
+        library.Session.emplace(device, rate, library.Lock);
         return 1u;
     });
 }

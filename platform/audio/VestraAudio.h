@@ -52,7 +52,10 @@ VA_API int32_t va_error_code(void);
 /* Opens the output `device` at `rate` samples per second (8000 to 192000), 16-bit stereo,
  * so that music at that rate plays without resampling. `flags` must be 0. `window` is the
  * caller's window; output here does not depend on one, so it is accepted and not used.
- * The output opens stopped: nothing is heard before va_output_start. 0 on failure. */
+ * The output opens stopped: nothing is heard before va_output_start. 0 on failure.
+ * When the system takes the output away later (its sound server stops or restarts, the
+ * device goes), a thread of the library's own opens it again once a second until it is back,
+ * and the music goes on from where it was; no call fails meanwhile and none reports it. */
 VA_API uint32_t va_output_init(int32_t device, uint32_t rate, uint32_t flags, uintptr_t window);
 
 /* Starts (or resumes) the output: a stream played while it was stopped begins now. */

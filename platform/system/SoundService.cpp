@@ -45,8 +45,6 @@ SoundService::SoundService()
 SoundService::~SoundService()
 {
     CloseDevice();
-    if (FAudioStarted && SDL_WasInit(SDL_INIT_AUDIO))
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SoundService& SoundService::Instance()
@@ -83,17 +81,10 @@ bool SoundService::OpenDevice()
         return true;
     CloseDevice();
 
-    if (!SDL_WasInit(SDL_INIT_AUDIO) || !FAudioStarted) {
-        // Otherwise SDL turns SIGTERM into a quit event that nobody reads, and the program
-        // would no longer end on SIGTERM.
-        SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            qCDebug(lcSystem, "no sound: %s", SDL_GetError());
-            FAudioStarted = false;
-            return false;
-        }
-        FAudioStarted = true;
-    }
+    // SDL's audio is held only while a cue plays: a sound server that restarted is reached
+    // afresh by the next cue, and the music library can start SDL's audio anew to reach it.
+    if (!StartAudio())
+        return false;
 
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
@@ -104,6 +95,7 @@ bool SoundService::OpenDevice()
         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (!FDevice) {
         qCDebug(lcSystem, "no sound device: %s", SDL_GetError());
+        StopAudio();
         return false;
     }
     return true;
@@ -116,6 +108,36 @@ void SoundService::CloseDevice()
     if (FDevice && SDL_WasInit(SDL_INIT_AUDIO))
         SDL_CloseAudioDevice(FDevice);
     FDevice = 0;
+    StopAudio();
+}
+
+bool SoundService::StartAudio()
+{
+    if (FAudioStarted && SDL_WasInit(SDL_INIT_AUDIO))
+        return true;
+    // Otherwise SDL turns SIGTERM into a quit event that nobody reads, and the program
+    // would no longer end on SIGTERM.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    const bool eventsWereUp = SDL_WasInit(SDL_INIT_EVENTS) != 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        qCDebug(lcSystem, "no sound: %s", SDL_GetError());
+        // SDL starts its events along with audio, and some releases (2.32 among them) leave
+        // them running when audio then fails to start.
+        if (!audioWasUp && !eventsWereUp && SDL_WasInit(SDL_INIT_EVENTS) != 0)
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        FAudioStarted = false;
+        return false;
+    }
+    FAudioStarted = true;
+    return true;
+}
+
+void SoundService::StopAudio()
+{
+    if (FAudioStarted && SDL_WasInit(SDL_INIT_AUDIO))
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    FAudioStarted = false;
 }
 
 void SoundService::Play(const std::vector<std::uint8_t>& Samples)

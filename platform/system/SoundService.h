@@ -31,7 +31,8 @@ public:
     // UseDefault is false; a request that plays nothing still stops the sound before it.
     // Without an audio device nothing plays. True when Path plays.
     bool PlayFile(const std::string& Path, bool UseDefault);
-    // Stops the sound at once and closes the device.
+    // Stops the sound at once and closes the device. SDL's audio is started with the device and
+    // ended with it.
     void Stop();
     // Whether the device is open: a sound plays, or its tail is still in the device's buffers.
     bool IsActive() const { return FDevice != 0; }
@@ -42,6 +43,8 @@ public:
 private:
     bool OpenDevice();
     void CloseDevice();
+    bool StartAudio();
+    void StopAudio();
     void Play(const std::vector<std::uint8_t>& Samples);
     void CloseWhenDone(std::uint64_t Milliseconds);
 

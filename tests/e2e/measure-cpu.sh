@@ -113,7 +113,7 @@ measure() {
     ${env[@]+"${env[@]}"} "${exes[i]}" ${argv[@]+"${argv[@]}"}) >"$E2E_APP_LOG" 2>&1 &
   E2E_APP_PID=$!
   E2E_PIDS+=("$E2E_APP_PID")
-  e2e_find_window 30 "${windows[i]}" >/dev/null
+  e2e_find_window "$E2E_START_WAIT" "${windows[i]}" >/dev/null
   sleep "$warmup"
   e2e_app_running || e2e_fail "${labels[i]} ended during its warm-up"
   local app0 x0 w0 t0 app1 x1 w1 t1 rss dirty

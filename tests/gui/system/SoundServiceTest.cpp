@@ -143,12 +143,29 @@ TEST_F(SoundServiceTest, WithoutADeviceNothingPlays)
         SoundService service;
         EXPECT_FALSE(service.PlayFile(wave, true));
         EXPECT_FALSE(service.PlayFile(Path("missing.wav"), true));
+        EXPECT_EQ(SDL_WasInit(0), 0u) << "a failed start leaves SDL as it found it";
         service.Stop();
     }
 }
 
+// Held on, SDL's audio would keep the connection to a sound server that has since restarted,
+// for the cue and for the music library alike.
+TEST_F(SoundServiceTest, SdlAudioIsStartedOnlyWhileACuePlays)
+{
+    const std::string wave = Tone("cue.wav", {22050, 1, 16, 0.2, 440, 0.5});
+    SoundService service;
+    ASSERT_EQ(SDL_WasInit(0), 0u);
+    for (int cue = 1; cue <= 2; ++cue) {
+        SCOPED_TRACE(cue);
+        EXPECT_TRUE(service.PlayFile(wave, true));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !service.IsActive(); }, 10000));
+        EXPECT_EQ(SDL_WasInit(0), 0u) << "SDL's audio is still started after the cue";
+    }
+}
+
 // The program's own call: a Windows-style name relative to the current folder. It goes to
-// the process's service, which keeps SDL's audio started, so this suite runs last.
+// the process's service, which lives until the process ends, so this suite runs last.
 class PlaySound : public SoundServiceTest { };
 
 TEST_F(PlaySound, TakesTheProgramsNameAndFlags)

@@ -15,6 +15,11 @@ namespace {
 std::atomic<int> gCounting {0};
 std::atomic<std::size_t> gCount {0};
 
+} // namespace
+
+#ifndef VP_OWN_ALLOCATOR
+namespace {
+
 void Note()
 {
     if (gCounting.load(std::memory_order_relaxed) != 0)
@@ -23,7 +28,6 @@ void Note()
 
 } // namespace
 
-#ifndef VP_OWN_ALLOCATOR
 // glibc's allocator under its own names; the replacements below only count and pass on.
 extern "C" {
 void* __libc_malloc(std::size_t);

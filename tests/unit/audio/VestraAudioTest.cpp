@@ -156,6 +156,15 @@ protected:
         ASSERT_EQ(va_output_start(), 1u);
     }
 
+    // Plays a short sweep in a loop until the output has written a little of it.
+    void PlayShortLoop()
+    {
+        WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
+        OpenOutput();
+        ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
+        ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    }
+
     // Lets the output run until Frames more frames are captured, then stops and releases it
     // and returns the whole capture.
     Pcm CaptureFor(size_t Frames)
@@ -392,10 +401,7 @@ TEST_F(VestraAudioTest, AnOutputThatRefusesToOpenFailsWithDevice)
 TEST_F(VestraAudioTest, StopThenReleaseLeaveNoThreadOrDeviceBehind)
 {
     const size_t threads = ThreadCount();
-    WriteBytes("_.mp3", WavBytes(SweepPcm(20000)));
-    OpenOutput();
-    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
-    ASSERT_TRUE(WaitForFrames(FCapture, 2 * OutputChunkFrames));
+    ASSERT_NO_FATAL_FAILURE(PlayShortLoop());
     EXPECT_GT(ThreadCount(), threads);
     EXPECT_TRUE(ProcessHasOpen(FCapture));
 
@@ -443,4 +449,80 @@ TEST_F(VestraAudioTest, NothingSoundsWhileTheOutputIsStopped)
     EXPECT_EQ(FirstSoundingFrame(capture, silentFrom), capture.Frames()) << "sound after the stop";
 }
 
+}
+
+// SDL reports a lost device with an event that nothing pumps; the library hears it on its
+// own. Told that the disk driver's device is lost, it drops the device and waits to open it
+// again; returns once the device is closed.
+static void LoseOutput(const fs::path& Capture)
+{
+    SDL_Event lost{};
+    lost.type = SDL_AUDIODEVICEREMOVED;
+    lost.adevice.which = 0;
+    lost.adevice.iscapture = 0;
+    ASSERT_EQ(SDL_PushEvent(&lost), 1) << SDL_GetError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ProcessHasOpen(Capture) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(ProcessHasOpen(Capture)) << "the output was not dropped";
+}
+
+// Once dropped, the output is opened again a moment later (the disk driver starts a new
+// file), and the music goes on from where it was.
+TEST_F(VestraAudioTest, AfterALostOutputTheMusicGoesOnWhereItWas)
+{
+    // An MP3, as the show plays: the mixer seeks in WAV only to whole seconds.
+    WriteBytes("source.wav", WavBytes(SweepPcm(3 * 44100)));
+    if (!EncodeMp3("source.wav", "_.mp3"))
+        GTEST_SKIP() << "lame is not installed";
+    const Pcm source = DecodeMp3("_.mp3");
+    OpenOutput();
+    ASSERT_EQ(va_stream_play(va_stream_create_file(0, "_.mp3", 0, 0, VA_LOOP), 1, VA_LOOP), 1u);
+    ASSERT_TRUE(WaitForFrames(FCapture, source.Frames() / 2));
+
+    ASSERT_NO_FATAL_FAILURE(LoseOutput(FCapture));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const Pcm before = ReadCapture(FCapture);
+    const size_t start = FirstSoundingFrame(before) - FirstSoundingFrame(source);
+    const size_t droppedAt = (before.Frames() - start) % source.Frames();
+
+    // Back within the retry pace, in a new file.
+    while (!ProcessHasOpen(FCapture) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ProcessHasOpen(FCapture)) << "the output was not reopened";
+    ASSERT_TRUE(WaitForFrames(FCapture, 4 * OutputChunkFrames));
+    const Pcm after = ReadCapture(FCapture);
+    const size_t first = FirstSoundingFrame(after);
+    ASSERT_LT(first, after.Frames()) << "nothing sounds after the reopen";
+    size_t resumedAt = NoMismatch;
+    for (size_t at = 0; at < source.Frames() && resumedAt == NoMismatch; ++at) {
+        Pcm rest;
+        rest.Samples.assign(source.Samples.begin() + 2 * at, source.Samples.end());
+        if (FirstMismatch(after, first, rest, std::min<size_t>(256, rest.Frames())) == NoMismatch)
+            resumedAt = at;
+    }
+    ASSERT_NE(resumedAt, NoMismatch) << "what plays after the reopen is not the music";
+    // The mixer may have one buffer more or less behind it than the device wrote.
+    EXPECT_LE(std::max(resumedAt, droppedAt) - std::min(resumedAt, droppedAt), 2 * OutputChunkFrames)
+        << "dropped at frame " << droppedAt << ", resumed at frame " << resumedAt;
+}
+
+// Stop and release, as the window's close makes them, end the retrying at once: no thread
+// is left, SDL is as it was, and the output is never opened again.
+TEST_F(VestraAudioTest, ReleaseWhileRetryingEndsItAtOnce)
+{
+    const size_t threads = ThreadCount();
+    ASSERT_NO_FATAL_FAILURE(PlayShortLoop());
+    ASSERT_NO_FATAL_FAILURE(LoseOutput(FCapture));
+    fs::remove(FCapture);
+
+    const auto releasing = std::chrono::steady_clock::now();
+    EXPECT_EQ(va_output_stop(), 1u);
+    va_release();
+    EXPECT_EQ(va_error_code(), VA_OK);
+    EXPECT_LT(std::chrono::steady_clock::now() - releasing, std::chrono::milliseconds(300));
+    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(SDL_WasInit(0), 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(fs::exists(FCapture)) << "the output was opened again after the release";
 }
