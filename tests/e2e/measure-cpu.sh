@@ -68,7 +68,9 @@ done
 for exe in "${exes[@]}"; do
   [[ -x $exe ]] || e2e_fail "$exe is not built"
 done
-[[ -f $VP_E2E_MEDIA/_.mp3 ]] || e2e_fail "$VP_E2E_MEDIA/_.mp3 is missing: run tools/demo-media/make-demo-media.sh $VP_E2E_MEDIA"
+for media in _.mp3 2pip.wav vestra_pallete_orlim9.bmp vestra_Flyer_Blue_Green_worldLOGO.bmp; do
+  [[ -f $VP_E2E_MEDIA/$media ]] || e2e_fail "$VP_E2E_MEDIA/$media is missing: run tools/demo-media/make-demo-media.sh $VP_E2E_MEDIA"
+done
 ticks_per_second=$(getconf CLK_TCK)
 
 # cpu_ticks PID: user + system time in clock ticks of all the process's threads. The name
@@ -107,7 +109,9 @@ measure() {
   local i=$1 round=$2
   local folder
   folder=$(e2e_new_folder "${labels[i]}-$round")
-  cp "$VP_E2E_MEDIA/_.mp3" "$folder/"
+  # The whole demo media, not only the music: a run long enough to reach the show's cycle
+  # swaps the picture and plays the cue, and a missing file would measure an error box instead.
+  cp "$VP_E2E_MEDIA"/* "$folder/"
   local env=()
   read -r -a env <<<"${envs[i]}"
   local argv=()
