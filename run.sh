@@ -28,6 +28,9 @@ if [[ -z ${DISPLAY:-} ]]; then
   export DISPLAY=":$(head -n1 demo/.display)"
   openbox > /dev/null 2>&1 &
   wm_pid=$!
+  # A window mapped before openbox has loaded its theme (the last thing it records) is
+  # never managed; with cold font caches that takes a while.
+  for _ in $(seq 300); do xprop -root _OB_THEME 2>/dev/null | grep -q '^_OB_THEME(' && break; sleep 0.1; done
   # Nobody can hear a headless show: let it run silently instead of asking about sound.
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   (cd demo && exec "$root/build/bin/vestra-promo") &

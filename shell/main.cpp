@@ -1,17 +1,29 @@
 // The entry function: create the window, run the show, return the exit code.
+#include "shell/ApplicationIcon.h"
+#include "shell/CommandLine.h"
+#include "shell/EventDispatcherChoice.h"
+#include "shell/QtPlatformChoice.h"
 #include "shell/TApplication.h"
+#include "shell/XConnectionChoice.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <iostream>
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    // The show reads no command line of its own, and gives Qt none to read either.
+    if (const auto exitCode = AnswerInfoOption(std::span(argv + 1, size_t(argc - 1)), std::cout))
+        return *exitCode;
+    ChooseQtPlatform();
+    ChooseEventDispatcher();
+    ChooseXPixelTransfer();
+
+    // The show reads no other command line, and gives Qt none to read either.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication qt(qtArgc, qtArgv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    WidenXConnection(qt);
+    QApplication::setWindowIcon(ApplicationIcon());
 
     TApplication application;
     Application = &application;

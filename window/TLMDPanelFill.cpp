@@ -2,6 +2,7 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
+#include "platform/graphics/BmpDecoder.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -112,7 +113,14 @@ void TLMDPanelFill::Render()
         FRendered = QImage();
         return;
     }
-    FRendered = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
+    // The surface is bounded as a decoded picture is: a panel the form description makes
+    // absurdly large is refused, not allocated. Drawn again into the image it already has when
+    // the size is the same: a new picture then costs no second copy of the panel.
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (uint64_t(size.width()) * uint64_t(size.height()) * 4 > kMaxBmpPixelBytes)
+        throw EOutOfResources("Out of system resources");
+    if (FRendered.size() != size)
+        FRendered = QImage(size, QImage::Format_RGB32);
     FRendered.fill(ColorToQColor(Color()));
     QPainter painter(&FRendered);
     const int frame = FBevel.Width();

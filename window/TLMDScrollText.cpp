@@ -2,12 +2,16 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
+#include "platform/classes/Exception.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/graphics/BmpDecoder.h"
 #include "platform/graphics/StreamColor.h"
 #include "platform/system/SystemTimer.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -142,12 +146,27 @@ void TLMDScrollText::Measure()
 
 void TLMDScrollText::CacheLines()
 {
+    // Drawn when a line first comes into view: a band that never runs, such as one that lies
+    // under the panel, never holds its lines' images.
+    FCache = {};
+    FPalette = {};
+    FCacheStale = true;
+    FFrameValid = false;
+}
+
+void TLMDScrollText::DrawCache()
+{
+    FCacheStale = false;
     QFont font = QFontFromFont(Font(), false);
     if (FFont3D.Tracing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, FFont3D.Tracing);
     const QFontMetrics metrics(font);
     const int light = FFont3D.LightDepth;
     const int shadow = FFont3D.ShadowDepth;
+    // Line images are bounded as decoded pictures are: the depths and the font come from the
+    // form description, and one that asks for an absurd image is refused, not allocated.
+    if (std::abs(int64_t(light)) > kMaxBmpDimension || std::abs(int64_t(shadow)) > kMaxBmpDimension)
+        throw EOutOfResources("Out of system resources");
     const QColor lightColor = ColorToQColor(FFont3D.LightColor);
     const QColor shadowColor = ColorToQColor(FFont3D.ShadowColor);
     const QColor faceColor = ColorToQColor(
@@ -174,24 +193,59 @@ void TLMDScrollText::CacheLines()
         : FAlignment == taRightJustify                          ? BandAlignment::Right
                                                                 : BandAlignment::Center;
     FCache.assign(size_t(FLines.Count()), CachedLine {});
+    FPalette.assign(1, 0);  // index 0: no copy
+    // Each line is drawn into one scratch image, then kept at a byte a pixel.
+    QImage drawn;
     for (int i = 0; i < FLines.Count(); ++i) {
         const std::string& line = FLines.Strings(i);
         if (line.find_first_not_of(' ') == std::string::npos)
             continue;  // empty, or spaces only: a gap of one line height
         const QString text = QStringFromCp1252(line);
         const int textWidth = metrics.horizontalAdvance(text);
+        const int64_t imageWidth = int64_t(textWidth) + light + shadow + 2;
+        if (imageWidth > kMaxBmpDimension || uint64_t(std::max<int64_t>(imageWidth, 1)) * uint64_t(std::max(1, FGeometry.LineHeight)) * 4 > kMaxBmpPixelBytes)
+            throw EOutOfResources("Out of system resources");
+        const QSize size(textWidth + light + shadow + 2, std::max(1, FGeometry.LineHeight));
+        if (drawn.width() < size.width() || drawn.height() != size.height())
+            drawn = QImage(std::max(drawn.width(), size.width()), size.height(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            painter.setFont(font);
+            for (const TextCopy& copy : copies) {
+                painter.setPen(copy.Color);
+                painter.drawText(QPoint(copy.Offset, copy.Offset + metrics.ascent()), text);
+            }
+        }
         CachedLine& cached = FCache[size_t(i)];
         cached.Left = LineLeft(alignment, Width(), textWidth, light, shadow);
-        cached.Image = QImage(textWidth + light + shadow + 2, std::max(1, FGeometry.LineHeight), QImage::Format_ARGB32_Premultiplied);
-        cached.Image.fill(Qt::transparent);
-        QPainter painter(&cached.Image);
-        painter.setFont(font);
-        for (const TextCopy& copy : copies) {
-            painter.setPen(copy.Color);
-            painter.drawText(QPoint(copy.Offset, copy.Offset + metrics.ascent()), text);
+        cached.Width = size.width();
+        cached.Height = size.height();
+        StoreLine(drawn, cached);
+    }
+}
+
+void TLMDScrollText::StoreLine(const QImage& Drawn, CachedLine& Line)
+{
+    Line.Pixels.assign(size_t(Line.Width) * size_t(Line.Height), 0);
+    for (int y = 0; y < Line.Height; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(Drawn.constScanLine(y));
+        uint8_t* target = Line.Pixels.data() + size_t(y) * size_t(Line.Width);
+        for (int x = 0; x < Line.Width; ++x) {
+            if (qAlpha(source[x]) == 0)
+                continue;
+            const QRgb colour = source[x] | 0xFF000000u;
+            auto found = std::find(FPalette.begin() + 1, FPalette.end(), colour);
+            if (found == FPalette.end()) {
+                // Unreachable while text is drawn without antialiasing: a line holds at most
+                // its three copies' colours.
+                if (FPalette.size() == 256)
+                    throw EOutOfResources("Too many colours in a band's text");
+                found = FPalette.insert(FPalette.end(), colour);
+            }
+            target[x] = uint8_t(found - FPalette.begin());
         }
     }
-    FFrameValid = false;
 }
 
 void TLMDScrollText::TakeBackground()
@@ -222,8 +276,10 @@ void TLMDScrollText::ComposeFrame()
     }
     const int top = TextTopNow();
     const LineRange inView = LinesInView(top, FGeometry);
+    if (FCacheStale && !inView.Empty())
+        DrawCache();
     for (int i = inView.First; i < inView.Last; ++i)
-        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Image.isNull())
+        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
             BlendLine(FCache[size_t(i)], LineTop(top, i, FGeometry));
     FComposedTop = top;
     FFrameValid = true;
@@ -231,21 +287,20 @@ void TLMDScrollText::ComposeFrame()
 
 void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
 {
-    // The text is drawn without antialiasing, so every cached pixel is either fully covered or
-    // empty: a covered pixel replaces the frame's pixel, an empty one leaves it.
-    const QImage& image = Line.Image;
+    // A covered pixel replaces the frame's pixel, an empty one leaves it.
+    const QRgb* palette = FPalette.data();
     const int rowFirst = std::max(0, Top);
-    const int rowLast = std::min(FFrame.height(), Top + image.height());
+    const int rowLast = std::min(FFrame.height(), Top + Line.Height);
     const int colFirst = std::max(0, Line.Left);
-    const int colLast = std::min(FFrame.width(), Line.Left + image.width());
+    const int colLast = std::min(FFrame.width(), Line.Left + Line.Width);
     for (int y = rowFirst; y < rowLast; ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y - Top)) + (colFirst - Line.Left);
+        const uint8_t* source = Line.Pixels.data() + size_t(y - Top) * size_t(Line.Width) + (colFirst - Line.Left);
         auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y)) + colFirst;
         // Every pixel is stored, the empty ones unchanged: a loop without a conditional store
         // is one the compiler can vectorise, and most of a line's box is empty.
         for (int x = 0; x < colLast - colFirst; ++x) {
-            const QRgb pixel = source[x];
-            target[x] = qAlpha(pixel) != 0 ? pixel | 0xFF000000u : target[x];
+            const uint8_t index = source[x];
+            target[x] = index != 0 ? palette[index] : target[x];
         }
     }
 }

@@ -1,9 +1,10 @@
 // TLMDScrollText: a windowless band that scrolls its lines upwards through itself in an endless
 // loop, each line drawn as raised 3D text over what lies behind the band.
 //
-// Each line's three copies are composed once into a cached image when the band is loaded; a
-// frame is then a copy of the band's background with the cached lines in view laid over it,
-// composed off screen and put on the screen in one copy.
+// Each line's three copies are composed once into a cached image when the first line comes into
+// view, one byte a pixel into the band's few colours; a frame is then a copy of the band's background
+// with the cached lines in view laid over it, composed off screen and put on the screen in one
+// copy.
 #pragma once
 
 #include "platform/classes/TStrings.h"
@@ -12,6 +13,7 @@
 #include "window/TLMDBevel.h"
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,17 +92,24 @@ protected:
     void ColorChanged() override;
 
 private:
+    // A line's three copies as indexes into FPalette, 0 where no copy covers the pixel. The
+    // text is drawn without antialiasing, so the copies' colours are all the band holds.
     struct CachedLine {
-        QImage Image;  // premultiplied ARGB: the three copies, transparent elsewhere
+        std::vector<uint8_t> Pixels;
+        int Width = 0;
+        int Height = 0;
         int Left = 0;  // the text box's left edge in the band
+        bool Empty() const { return Pixels.empty(); }
     };
 
     void Measure();
     void CacheLines();
+    void DrawCache();
     void TakeBackground();
     void ComposeFrame();
     void DrawFrameNow();
     void BlendLine(const CachedLine& Line, int Top);
+    void StoreLine(const QImage& Drawn, CachedLine& Line);
 
     TStringList FLines;
     TLMD3DCaption FFont3D;
@@ -118,6 +127,8 @@ private:
     int FCellHeight = 0;
     BandGeometry FGeometry {.Steps = 100};
     std::vector<CachedLine> FCache;
+    bool FCacheStale = true;
+    std::vector<QRgb> FPalette;
     QImage FBackground;
     bool FBackgroundStale = true;
     QImage FFrame;

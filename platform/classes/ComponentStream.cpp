@@ -146,7 +146,7 @@ private:
             std::memcpy(v.Extended.data(), raw.data(), 10);
             break;
         }
-        case ValueType::Single: v.Real = FIn.Little<float>(); break;
+        case ValueType::Single: v.Single = FIn.Little<float>(); break;
         case ValueType::Double:
         case ValueType::Date: v.Real = FIn.Little<double>(); break;
         case ValueType::String:
@@ -201,8 +201,11 @@ public:
         if (Object.Flags != 0) {
             U8(uint8_t(0xF0 | (Object.Flags & 0x0F)));
             if (Object.Flags & ofChildPos)
-                Value(StreamValue::MakeInteger(Object.ChildPos));
+                Order(Object.ChildPos);
         }
+        // Its length byte would read as a prefix byte (0xF0 and above).
+        if (Object.ClassName.size() >= 0xF0)
+            throw EReadError("A class name of " + std::to_string(Object.ClassName.size()) + " bytes cannot be told from a prefix");
         ShortString(Object.ClassName);
         ShortString(Object.Name);
         Properties(Object.Properties);
@@ -240,6 +243,14 @@ private:
         Raw(Text.data(), Text.size());
     }
 
+    // A child position or a collection item's index: readers take only Int8, Int16 or Int32.
+    void Order(int64_t Position)
+    {
+        if (Position < INT32_MIN || Position > INT32_MAX)
+            throw EReadError("A position of " + std::to_string(Position) + " does not fit in 32 bits");
+        Value(StreamValue::MakeInteger(Position));
+    }
+
     void Properties(const std::vector<PropertyRecord>& Properties)
     {
         for (const PropertyRecord& property : Properties) {
@@ -261,8 +272,12 @@ private:
         case ValueType::Nil:
             break;
         case ValueType::List:
-            for (const StreamValue& item : v.Items)
+            for (const StreamValue& item : v.Items) {
+                // Its tag is the byte that ends the list.
+                if (item.Type == ValueType::Null)
+                    throw EReadError("A list cannot hold a null value");
                 Value(item);
+            }
             U8(0);
             break;
         case ValueType::Int8: Little<int8_t>(int8_t(v.Integer)); break;
@@ -271,7 +286,7 @@ private:
         case ValueType::Int64:
         case ValueType::Currency: Little<int64_t>(v.Integer); break;
         case ValueType::Extended: Raw(v.Extended.data(), v.Extended.size()); break;
-        case ValueType::Single: Little<float>(float(v.Real)); break;
+        case ValueType::Single: Little<float>(v.Single); break;
         case ValueType::Double:
         case ValueType::Date: Little<double>(v.Real); break;
         case ValueType::String:
@@ -295,7 +310,7 @@ private:
         case ValueType::Collection:
             for (const CollectionItem& item : v.Collection) {
                 if (item.Index)
-                    Value(StreamValue::MakeInteger(*item.Index));
+                    Order(*item.Index);
                 U8(uint8_t(ValueType::List));
                 Properties(item.Properties);
             }

@@ -161,6 +161,7 @@ bool StreamValue::operator==(const StreamValue& Other) const
     case ValueType::Currency:
         return Integer == Other.Integer;
     case ValueType::Single:
+        return Single == Other.Single || (Single != Single && Other.Single != Other.Single);
     case ValueType::Double:
     case ValueType::Date:
         return Real == Other.Real || (Real != Real && Other.Real != Other.Real);

@@ -48,7 +48,8 @@ struct CollectionItem {
 struct StreamValue {
     ValueType Type = ValueType::Null;
     int64_t Integer = 0;                  // Int8..Int64; Currency as amount x 10000
-    double Real = 0;                      // Single, Double, Date
+    double Real = 0;                      // Double, Date
+    float Single = 0;                     // Single, as a float: a NaN keeps its payload
     std::array<uint8_t, 10> Extended {};  // the 80-bit pattern, kept exactly
     std::string Bytes;                    // String, LString, Ident, Utf8String, Binary
     std::u16string Wide;                  // WString

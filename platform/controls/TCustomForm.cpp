@@ -20,6 +20,7 @@
 namespace {
 
 int gScreenPixelsPerInchForTesting = 0;
+std::function<void(TCustomForm&)> gDescriptionReaderForTesting;
 
 int ScreenPixelsPerInch()
 {
@@ -151,6 +152,10 @@ void TCustomForm::AfterConstruction()
 
 void TCustomForm::ReadFormDescription()
 {
+    if (gDescriptionReaderForTesting) {
+        gDescriptionReaderForTesting(*this);
+        return;
+    }
     const QString name = QStringLiteral(":/") + QString::fromLatin1(ClassName()).toUpper();
     QFile resource(name);
     if (!resource.open(QIODevice::ReadOnly))
@@ -255,6 +260,11 @@ void TCustomForm::ColorChanged()
 void TCustomForm::SetScreenPixelsPerInchForTesting(int Value)
 {
     gScreenPixelsPerInchForTesting = Value;
+}
+
+void TCustomForm::SetDescriptionReaderForTesting(std::function<void(TCustomForm& Form)> Reader)
+{
+    gDescriptionReaderForTesting = std::move(Reader);
 }
 
 const PropertyTable& TCustomForm::Properties()

@@ -68,6 +68,9 @@ public:
     static const PropertyTable& Properties();
     // The resolution the screen's fonts are measured at; tests may pretend another.
     static void SetScreenPixelsPerInchForTesting(int Value);
+    // Test seam: Reader reads the description in place of the embedded resource, inside the
+    // form's constructor; an empty function restores the resource.
+    static void SetDescriptionReaderForTesting(std::function<void(TCustomForm& Form)> Reader);
 
 protected:
     // Reads the form description stored as the resource named after the class, upper case.

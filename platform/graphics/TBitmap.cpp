@@ -17,13 +17,23 @@ constexpr uint64_t kMaxBitmapFileBytes = 2 * kMaxBmpPixelBytes;
 
 void TBitmap::LoadFromFile(const std::string& FileName)
 {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = ReadFileDenyingWriters(FileName, kMaxBitmapFileBytes);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfResources("Out of system resources");
+    QImage image;
+    {
+        // The file's bytes are let go before the owner hears of the new picture and renders
+        // it, so that the two are never held at once.
+        std::vector<uint8_t> bytes;
+        try {
+            bytes = ReadFileDenyingWriters(FileName, kMaxBitmapFileBytes);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfResources("Out of system resources");
+        }
+        if (bytes.empty()) {
+            FImage = QImage();
+            return;
+        }
+        image = Decode(bytes);
     }
-    LoadFromBytes(bytes);
+    SetImage(std::move(image));
 }
 
 void TBitmap::LoadFromStream(std::span<const uint8_t> Data)
@@ -41,6 +51,11 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> File)
         FImage = QImage();
         return;
     }
+    SetImage(Decode(File));
+}
+
+QImage TBitmap::Decode(std::span<const uint8_t> File)
+{
     const BmpDecoder decoder(File);
     QImage image(decoder.Width(), decoder.Height(), QImage::Format_RGB32);
     if (image.isNull())
@@ -48,7 +63,12 @@ void TBitmap::LoadFromBytes(std::span<const uint8_t> File)
     // Rows of a 32-bit image are whole words apart with no padding, so the image's memory
     // is the decoder's top-row-first pixel array.
     decoder.Decode(std::span(reinterpret_cast<uint32_t*>(image.bits()), decoder.PixelCount()));
-    FImage = std::move(image);
+    return image;
+}
+
+void TBitmap::SetImage(QImage Image)
+{
+    FImage = std::move(Image);
     if (OnChange)
         OnChange(this);
 }

@@ -32,6 +32,8 @@ public:
 
 private:
     void LoadFromBytes(std::span<const uint8_t> File);
+    static QImage Decode(std::span<const uint8_t> File);
+    void SetImage(QImage Image);
 
     QImage FImage;
 };

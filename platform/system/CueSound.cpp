@@ -61,6 +61,54 @@ std::optional<std::vector<std::uint8_t>> Decode(SDL_RWops* Source, const SDL_Aud
     return converted;
 }
 
+std::uint32_t ReadU32(const std::vector<std::uint8_t>& Bytes, size_t At)
+{
+    return std::uint32_t(Bytes[At]) | std::uint32_t(Bytes[At + 1]) << 8 | std::uint32_t(Bytes[At + 2]) << 16
+        | std::uint32_t(Bytes[At + 3]) << 24;
+}
+
+void WriteU32(std::vector<std::uint8_t>& Bytes, size_t At, std::uint32_t Value)
+{
+    for (int i = 0; i < 4; ++i)
+        Bytes[At + size_t(i)] = std::uint8_t(Value >> (8 * i));
+}
+
+// SDL's wave loader allocates what a chunk header claims before it reads: a file of a few
+// bytes whose data chunk claims 4 GiB would take 4 GiB. The claims are cut to the bytes the
+// file holds, which is all SDL would have read of them anyway.
+void CutChunksToFile(std::vector<std::uint8_t>& Wave)
+{
+    // SDL also takes a file that starts with the WAVE form type, without the RIFF header.
+    size_t first = 0;
+    if (Wave.size() >= 12 && std::memcmp(Wave.data(), "RIFF", 4) == 0) {
+        if (ReadU32(Wave, 4) > Wave.size() - 8)
+            WriteU32(Wave, 4, std::uint32_t(Wave.size() - 8));
+        first = 12;
+    } else if (Wave.size() >= 4 && std::memcmp(Wave.data(), "WAVE", 4) == 0) {
+        first = 4;
+    } else {
+        return;
+    }
+    for (size_t at = first; at + 8 <= Wave.size();) {
+        const std::uint32_t length = ReadU32(Wave, at + 4);
+        const size_t left = Wave.size() - at - 8;
+        if (length > left) {
+            WriteU32(Wave, at + 4, std::uint32_t(left));
+            return;
+        }
+        at += 8 + size_t(length) + (length & 1);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeWave(std::vector<std::uint8_t> Wave, const SDL_AudioSpec& Device)
+{
+    CutChunksToFile(Wave);
+    SDL_RWops* memory = SDL_RWFromConstMem(Wave.data(), int(Wave.size()));
+    if (!memory)
+        return std::nullopt;
+    return Decode(memory, Device);
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> LoadCueFile(const std::string& Path, const SDL_AudioSpec& Device)
@@ -76,13 +124,19 @@ std::optional<std::vector<std::uint8_t>> LoadCueFile(const std::string& Path, co
         SDL_RWclose(file);
         return std::nullopt;
     }
-    return Decode(file, Device);
+    std::vector<std::uint8_t> wave(static_cast<size_t>(size));
+    const size_t read = wave.empty() ? 0 : SDL_RWread(file, wave.data(), 1, wave.size());
+    SDL_RWclose(file);
+    if (read != wave.size()) {
+        qCDebug(lcSystem, "cue not read whole: %zu of %zu bytes", read, wave.size());
+        return std::nullopt;
+    }
+    return DecodeWave(std::move(wave), Device);
 }
 
 std::optional<std::vector<std::uint8_t>> LoadCueBytes(std::span<const std::uint8_t> Wave, const SDL_AudioSpec& Device)
 {
-    SDL_RWops* memory = SDL_RWFromConstMem(Wave.data(), int(Wave.size()));
-    if (!memory)
+    if (Wave.size() > kMaxCueFileBytes)
         return std::nullopt;
-    return Decode(memory, Device);
+    return DecodeWave(std::vector<std::uint8_t>(Wave.begin(), Wave.end()), Device);
 }

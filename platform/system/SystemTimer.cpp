@@ -1,11 +1,10 @@
 #include "platform/system/SystemTimer.h"
 
 #include "platform/classes/Exception.h"
-#include "platform/system/Dispatch.h"
 #include "platform/system/SystemLog.h"
+#include "platform/system/TimerClock.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -13,43 +12,6 @@ namespace {
 
 std::size_t gLiveTimers = 0;
 std::optional<std::size_t> gLimit;
-
-} // namespace
-
-// The state outlives its SystemTimer while a handler call is running, so that a handler may
-// destroy its own timer: the function object it is executing stays alive until it returns.
-struct SystemTimerState {
-    QTimer Timer;
-    std::function<void()> Handler;
-    bool Queued = false;
-    bool Stopped = false;
-};
-
-namespace {
-
-void Deliver(const std::weak_ptr<SystemTimerState>& Weak);
-
-void QueueCall(const std::shared_ptr<SystemTimerState>& Shared)
-{
-    if (Shared->Queued || Shared->Stopped)
-        return;
-    Shared->Queued = true;
-    // Queued on the application object, which lives as long as the loop: Qt never re-enters a
-    // timer whose activation is still on the stack, but it does deliver posted calls inside a
-    // nested loop.
-    std::weak_ptr<SystemTimerState> weak = Shared;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [weak] { Deliver(weak); }, Qt::QueuedConnection);
-}
-
-void Deliver(const std::weak_ptr<SystemTimerState>& Weak)
-{
-    const std::shared_ptr<SystemTimerState> state = Weak.lock();
-    if (!state || state->Stopped)
-        return;
-    state->Queued = false;
-    if (state->Handler)
-        Dispatch(state->Handler);
-}
 
 } // namespace
 
@@ -65,17 +27,11 @@ SystemTimer::SystemTimer(unsigned IntervalMs, std::function<void()> Handler)
         throw EOutOfResources("Not enough timers available");
     }
 
-    FState = std::make_shared<SystemTimerState>();
-    FState->Handler = std::move(Handler);
-    FState->Timer.setTimerType(Qt::PreciseTimer);
-    std::weak_ptr<SystemTimerState> weak = FState;
-    QObject::connect(&FState->Timer, &QTimer::timeout, [weak] {
-        if (const std::shared_ptr<SystemTimerState> shared = weak.lock())
-            QueueCall(shared);
-    });
-    FState->Timer.start(int(FInterval));
-    if (!FState->Timer.isActive()) {
-        qCDebug(lcSystem, "timer refused: this thread has no event dispatcher");
+    FEntry = std::make_shared<TimerClock::Entry>();
+    FEntry->Interval = std::chrono::milliseconds(FInterval);
+    FEntry->Handler = std::move(Handler);
+    if (!TimerClock::Start(FEntry)) {
+        qCDebug(lcSystem, "timer refused: the GUI thread runs no event loop, or this is not the GUI thread");
         throw EOutOfResources("Not enough timers available");
     }
     ++gLiveTimers;
@@ -83,8 +39,7 @@ SystemTimer::SystemTimer(unsigned IntervalMs, std::function<void()> Handler)
 
 SystemTimer::~SystemTimer()
 {
-    FState->Stopped = true;
-    FState->Timer.stop();
+    TimerClock::Stop(FEntry);
     --gLiveTimers;
 }
 

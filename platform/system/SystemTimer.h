@@ -1,15 +1,15 @@
-// SystemTimer: one window timer of the program, on a Qt precise timer. Each timeout is
-// queued and its handler runs from the event queue, so a handler that opens a modal box keeps
-// being called inside the box's nested loop; periods that fall due while a call is still
-// queued, or while the thread is busy, merge into that one call and are never made up.
+// SystemTimer: one window timer of the program, on the GUI thread's TimerClock. Its handler
+// runs from the event queue, so a handler that opens a modal box keeps being called inside the
+// box's nested loop; periods that fall due while the thread is busy merge into one call and
+// are never made up, and the n-th call never comes before n whole periods have passed.
 #pragma once
+
+#include "platform/system/TimerClock.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
-
-struct SystemTimerState;
 
 class SystemTimer {
 public:
@@ -36,5 +36,5 @@ public:
 
 private:
     unsigned FInterval;
-    std::shared_ptr<SystemTimerState> FState;
+    std::shared_ptr<TimerClock::Entry> FEntry;
 };

@@ -44,23 +44,26 @@ function(vp_add_e2e_test name)
 endfunction()
 
 # A fuzz target: LLVMFuzzerTestOneInput in SOURCES. Its corpus always runs as a regression
-# test; the libFuzzer binary itself is built only with clang or FUZZ=ON.
+# test; the libFuzzer binary itself is built only with FUZZ=ON, where the libraries it links
+# carry coverage instrumentation too (cmake/FuzzInstrumentation.cmake).
 function(vp_add_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;CORPUS;ENVIRONMENT" ${ARGN})
   add_executable(${name}_regress ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/FuzzRegressionMain.cpp)
   target_link_libraries(${name}_regress PRIVATE ${ARG_LIBS})
+  target_include_directories(${name}_regress PRIVATE ${CMAKE_SOURCE_DIR})
   _vp_test_common(${name}_regress)
   add_test(NAME ${name}_regress COMMAND ${name}_regress ${ARG_CORPUS})
-  set_tests_properties(${name}_regress PROPERTIES LABELS fuzz TIMEOUT 300)
-  if(FUZZ OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      message(FATAL_ERROR "FUZZ=ON needs clang as the C++ compiler")
-    endif()
+  set_tests_properties(${name}_regress PROPERTIES LABELS fuzz TIMEOUT 300
+    ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(FUZZ)
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     _vp_test_common(${name})
+    # tests/fuzz/campaign.sh finds the kept corpus here.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus "${ARG_CORPUS}\n")
   endif()
 endfunction()
 

@@ -5,9 +5,16 @@
 //   @bitmap 'file.bmp'   binary value of a bitmap's Data: 4-byte length, then the file
 //   @binary 'file'       binary value holding the file's bytes
 //   @lines 'file.lines'  list of strings, one per line of a line-list file (below)
-//   @int8 / @int16 / @int32 / @int64 / @string / @lstring / @wstring / @utf8 / @double /
-//   @extended / @ident / @null   a value with exactly that tag where the plain notation
-//                        would choose another; the printer emits them only for such values
+//   @int8 / @int16 / @int32 / @int64 / @string / @lstring / @wstring / @utf8 / @ident /
+//   @null                a value with exactly that tag where the plain notation would
+//                        choose another; the printer emits them only for such values
+//   @single / @double / @date   a number read straight into that type, or the value's 4 or
+//                        8 bytes in hex ({0000C07F}): how an infinity or a NaN is written
+//   @extended {...}      the 10 bytes of an 80-bit value that no decimal reproduces
+//
+// String literals: a #code above 127 makes the literal a WString (tag 18), as other
+// converters read it; bytes above 127 inside quotes stay 8-bit text. An 8-bit string holding
+// such bytes prints as @string 'caf'#233 (@lstring, @utf8, @ident likewise).
 // Files are named relative to the folder of the text file.
 //
 // A line-list file holds one string per line, each a string literal of the text form

@@ -30,7 +30,8 @@ enum class Tok { End, Ident, Number, String, Binary, Symbol };
 struct Token {
     Tok Kind = Tok::End;
     std::string Text;       // identifier, number spelling, string bytes, binary bytes, symbol
-    bool Wide = false;      // a string with a #code above 255
+    bool Wide = false;      // a string with a #code above 127: a WString, as other converters read it
+    bool Beyond8Bit = false; // a #code above 255, which no 8-bit string can hold
     std::u16string Units;   // the string as UTF-16 code units, for wide strings
     int Line = 1;
 };
@@ -96,12 +97,16 @@ private:
         }
     }
 
-    void Append(Token& t, uint32_t Code)
+    // Bytes inside quotes stay 8-bit text whatever their value; a #code above 127 names a
+    // character beyond ASCII and makes the literal wide.
+    void Append(Token& t, uint32_t Code, bool FromCode)
     {
         if (Code > 0xFFFF)
             Fail(FLine, "character code #" + std::to_string(Code) + " is too large");
-        if (Code > 255)
+        if (FromCode && Code > 127)
             t.Wide = true;
+        if (Code > 255)
+            t.Beyond8Bit = true;
         t.Units.push_back(char16_t(Code));
         t.Text.push_back(char(Code & 0xFF));
     }
@@ -119,12 +124,12 @@ private:
                     if (c == '\'') {
                         if (FPos < FText.size() && FText[FPos] == '\'') {
                             ++FPos;
-                            Append(t, '\'');
+                            Append(t, '\'', false);
                             continue;
                         }
                         break;
                     }
-                    Append(t, static_cast<unsigned char>(c));
+                    Append(t, static_cast<unsigned char>(c), false);
                 }
             } else if (FPos < FText.size() && FText[FPos] == '#') {
                 ++FPos;
@@ -136,7 +141,7 @@ private:
                 }
                 if (digits == 0)
                     Fail(FLine, "# must be followed by a character code");
-                Append(t, code);
+                Append(t, code, true);
             } else {
                 // A "+" at the end of a line continues the literal on the next one.
                 const size_t save = FPos;

@@ -13,6 +13,10 @@ namespace {
 
 std::string ReadWholeFile(const std::filesystem::path& Path, const std::string& Quoted, int Line)
 {
+    // A folder opens like a file and fails only when read; pipes and devices may never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(Path, error))
+        throw TextFormError(Quoted, Line, "cannot open " + Path.string() + ": not a file");
     std::ifstream in(Path, std::ios::binary);
     if (!in)
         throw TextFormError(Quoted, Line, "cannot open " + Path.string());
@@ -38,8 +42,11 @@ public:
 
     std::string LineLiteral()
     {
-        if (FTok.Kind != Tok::String || FTok.Wide)
+        if (FTok.Kind != Tok::String)
             Fail("a string literal expected");
+        // A line holds 8-bit text: #codes up to 255 are its bytes.
+        if (FTok.Beyond8Bit)
+            Fail("a line holds 8-bit characters, #codes up to 255");
         std::string text = FTok.Text;
         Advance();
         return text;
@@ -70,6 +77,15 @@ private:
         std::string name = FTok.Text;
         Advance();
         return name;
+    }
+
+    // Names of objects, classes and set members have no dots; property names and
+    // identifier values may.
+    std::string PlainIdentifier(const char* What)
+    {
+        if (FTok.Kind == Tok::Ident && FTok.Text.find('.') != std::string::npos)
+            Fail(std::string(What) + " without dots expected");
+        return Identifier(What);
     }
 
     int64_t IntegerToken()
@@ -131,11 +147,11 @@ private:
         else if (!IsWord("object"))
             Fail("'object' expected");
         Advance();
-        std::string first = Identifier("object name");
+        std::string first = PlainIdentifier("object name");
         if (IsSymbol(':')) {
             Advance();
             object.Name = std::move(first);
-            object.ClassName = Identifier("class name");
+            object.ClassName = PlainIdentifier("class name");
         } else {
             object.ClassName = std::move(first);
         }
@@ -164,6 +180,9 @@ private:
     {
         PropertyRecord property;
         property.Name = Identifier("property name or 'end'");
+        // Inside a collection item too: the printer writes these words only as keywords.
+        if (SameWord(property.Name, "object") || SameWord(property.Name, "inherited") || SameWord(property.Name, "inline"))
+            Fail("property name expected, found the keyword '" + property.Name + "'");
         if (property.Name.size() > 255)
             Fail("property name longer than 255 bytes");
         Expect('=');
@@ -212,7 +231,7 @@ private:
             Advance();
             v.Type = ValueType::Set;
             while (!IsSymbol(']')) {
-                v.Names.push_back(Identifier("set member"));
+                v.Names.push_back(PlainIdentifier("set member"));
                 if (!IsSymbol(']'))
                     Expect(',');
             }
@@ -279,7 +298,7 @@ private:
             Fail("invalid number " + Spelling);
         if (suffix == 's') {
             v.Type = ValueType::Single;
-            v.Real = double(std::strtof(digits.c_str(), nullptr));
+            v.Single = std::strtof(digits.c_str(), nullptr);
         } else if (suffix == 'd') {
             v.Type = ValueType::Date;
             v.Real = std::strtod(digits.c_str(), nullptr);
@@ -303,10 +322,11 @@ private:
         if (fraction.size() > 4 || whole.empty())
             Fail("invalid currency value " + Digits);
         fraction.resize(4, '0');
-        const std::optional<int64_t> n = ParseInteger(whole + fraction);
+        // The sign goes with the digits: the smallest amount has no positive counterpart.
+        const std::optional<int64_t> n = ParseInteger((negative ? "-" : "") + whole + fraction);
         if (!n)
             Fail("invalid currency value " + Digits);
-        return negative ? -*n : *n;
+        return *n;
     }
 
     static StreamValue StringValue(const Token& t)
@@ -329,11 +349,63 @@ private:
         return path;
     }
 
+    // @single, @double and @date take a number, read straight into that type (a detour
+    // through the 80-bit type would round twice), or the value's exact bytes in hex, which
+    // is how an infinity or a NaN is written.
+    StreamValue RealDirective(ValueType Type, const std::string& Name, int Line)
+    {
+        StreamValue v;
+        v.Type = Type;
+        const size_t size = Type == ValueType::Single ? 4 : 8;
+        if (FTok.Kind == Tok::Binary && FTok.Text.size() == size) {
+            if (Type == ValueType::Single) {
+                std::memcpy(&v.Single, FTok.Text.data(), 4);
+            } else {
+                std::memcpy(&v.Real, FTok.Text.data(), 8);
+            }
+            Advance();
+            return v;
+        }
+        const std::string spelling = FTok.Text;
+        char* end = nullptr;
+        if (FTok.Kind == Tok::Number && Type == ValueType::Single)
+            v.Single = std::strtof(spelling.c_str(), &end);
+        else if (FTok.Kind == Tok::Number)
+            v.Real = std::strtod(spelling.c_str(), &end);
+        if (end == nullptr || end != spelling.c_str() + spelling.size())
+            FLex.Fail(Line, "@" + Name + " needs a floating-point number or its " + std::to_string(size) + " bytes in hex");
+        Advance();
+        return v;
+    }
+
+    // The 8-bit string directives also take a literal that #codes from 128 to 255 made wide.
+    static bool Narrow(StreamValue& v)
+    {
+        if (v.Type == ValueType::String || v.Type == ValueType::LString)
+            return true;
+        if (v.Type != ValueType::WString)
+            return false;
+        std::string bytes;
+        for (char16_t unit : v.Wide) {
+            if (unit > 255)
+                return false;
+            bytes.push_back(char(unit));
+        }
+        v = StreamValue::MakeString(std::move(bytes));
+        return true;
+    }
+
     StreamValue Directive(int Depth)
     {
         const int line = FTok.Line;
         const std::string name = Identifier("directive name");
         StreamValue v;
+        if (SameWord(name, "single"))
+            return RealDirective(ValueType::Single, name, line);
+        if (SameWord(name, "double"))
+            return RealDirective(ValueType::Double, name, line);
+        if (SameWord(name, "date"))
+            return RealDirective(ValueType::Date, name, line);
         if (SameWord(name, "bitmap") || SameWord(name, "binary")) {
             const std::string bytes = ReadWholeFile(AssetPath(), FLex.File(), line);
             v.Type = ValueType::Binary;
@@ -358,7 +430,10 @@ private:
             v.Type = ValueType::Null;
             return v;
         }
-        v = Value(Depth + 1);
+        // A directive names the tag of the value after it; that value is never a directive.
+        if (IsSymbol('@'))
+            Fail("a directive cannot apply to another directive");
+        v = Value(Depth);
         const auto retag = [&](ValueType to, bool ok) {
             if (!ok)
                 FLex.Fail(line, "@" + name + " does not fit this value");
@@ -373,13 +448,13 @@ private:
         else if (SameWord(name, "int64"))
             retag(ValueType::Int64, v.IsInteger());
         else if (SameWord(name, "string"))
-            retag(ValueType::String, (v.Type == ValueType::String || v.Type == ValueType::LString) && v.Bytes.size() <= 255);
+            retag(ValueType::String, Narrow(v) && v.Bytes.size() <= 255);
         else if (SameWord(name, "lstring"))
-            retag(ValueType::LString, v.Type == ValueType::String || v.Type == ValueType::LString);
+            retag(ValueType::LString, Narrow(v));
         else if (SameWord(name, "utf8"))
-            retag(ValueType::Utf8String, v.Type == ValueType::String || v.Type == ValueType::LString);
+            retag(ValueType::Utf8String, Narrow(v));
         else if (SameWord(name, "ident"))
-            retag(ValueType::Ident, v.Type == ValueType::String);
+            retag(ValueType::Ident, Narrow(v) && v.Bytes.size() <= 255);
         else if (SameWord(name, "wstring")) {
             if (v.Type == ValueType::String || v.Type == ValueType::LString) {
                 v.Wide.clear();
@@ -388,13 +463,6 @@ private:
                 v.Bytes.clear();
             }
             retag(ValueType::WString, v.Type == ValueType::String || v.Type == ValueType::LString || v.Type == ValueType::WString);
-        } else if (SameWord(name, "double")) {
-            if (v.Type != ValueType::Extended)
-                FLex.Fail(line, "@double needs a floating-point number");
-            long double value = 0;
-            std::memcpy(&value, v.Extended.data(), 10);
-            v.Real = double(value);
-            v.Type = ValueType::Double;
         } else if (SameWord(name, "extended")) {
             if (v.Type != ValueType::Binary || v.Bytes.size() != 10)
                 FLex.Fail(line, "@extended needs 10 bytes in hex");
@@ -407,8 +475,9 @@ private:
         return v;
     }
 
-    // Deeper than the binary form allows: a directive in front of a value adds a level here.
-    static constexpr int kMaxNesting = 2 * kMaxStreamNesting + 2;
+    // Levels are counted as the binary reader counts them, so that whatever parses here
+    // also reads back from its stream.
+    static constexpr int kMaxNesting = kMaxStreamNesting;
 
     Lexer FLex;
     std::filesystem::path FBase;

@@ -10,10 +10,9 @@ using namespace formtext;
 
 namespace {
 
+// The fewest significant digits that read back to the same value (for a float, through strtof).
 std::string ShortestReal(double Value, int MaxDigits, bool Single)
 {
-    if (!std::isfinite(Value))
-        throw EReadError("a value that is not a finite number has no text form");
     char buffer[64];
     for (int digits = 1; digits <= MaxDigits; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, Value);
@@ -65,14 +64,16 @@ std::string CurrencyText(int64_t Value)
     return (negative ? "-" : "") + text + "." + fraction + "c";
 }
 
-std::string WideLiteral(const std::u16string& Units, bool& NeedsDirective)
+// Printable ASCII goes in quotes, everything else as #codes; WideCodes says whether a #code
+// above 127 came out, which makes the literal read back as a WString.
+std::string WideLiteral(const std::u16string& Units, bool& WideCodes)
 {
     std::string out;
     bool quoted = false;
-    NeedsDirective = true;
+    WideCodes = false;
     for (char16_t u : Units) {
-        if (u > 255)
-            NeedsDirective = false;
+        if (u > 127)
+            WideCodes = true;
         if (u >= 32 && u <= 126) {
             if (!quoted) {
                 out += '\'';
@@ -86,7 +87,10 @@ std::string WideLiteral(const std::u16string& Units, bool& NeedsDirective)
                 out += '\'';
                 quoted = false;
             }
-            out += "#" + std::to_string(unsigned(u));
+            // Appended, never "literal" + std::string: g++ 12 at -O3 warns falsely (-Wrestrict,
+            // GCC bug 105651) inside the insert at the front that such a sum makes.
+            out += '#';
+            out += std::to_string(unsigned(u));
         }
     }
     if (quoted)
@@ -139,6 +143,28 @@ std::string HexLines(const std::string& Bytes, const std::string& Indent)
     return out;
 }
 
+// The exact bytes of a value in hex, on one line, for the directives that take them.
+std::string HexBytes(const void* Data, size_t Size)
+{
+    return "{" + HexLines(std::string(static_cast<const char*>(Data), Size), "").substr(1) + "}";
+}
+
+bool HasHighBytes(const std::string& Bytes)
+{
+    for (char c : Bytes)
+        if (static_cast<unsigned char>(c) > 127)
+            return true;
+    return false;
+}
+
+// The text of an 8-bit string; Directive is written in front of it when the plain literal
+// would read back as another type (a #code above 127 reads back wide).
+std::string ByteStringText(const std::string& Bytes, const char* Directive, bool Plain)
+{
+    const std::string literal = PrintStringLiteral(Bytes);
+    return Plain && !HasHighBytes(Bytes) ? literal : std::string(Directive) + " " + literal;
+}
+
 class TextPrinter {
 public:
     std::string Take() { return std::move(FOut); }
@@ -160,7 +186,7 @@ public:
         FOut += indent + keyword + " ";
         FOut += Object.Name.empty() ? Object.ClassName : Object.Name + ": " + Object.ClassName;
         if (Object.Flags & ofChildPos)
-            FOut += "[" + std::to_string(Object.ChildPos) + "]";
+            FOut += '[' + std::to_string(Object.ChildPos) + ']';
         FOut += "\n";
         Properties(Object.Properties, Level + 1);
         for (const ObjectRecord& child : Object.Children)
@@ -201,23 +227,32 @@ private:
             if (const std::optional<std::string> text = ExtendedText(v.Extended))
                 return *text;
             return "@extended {" + HexLines(std::string(v.Extended.begin(), v.Extended.end()), "") + "}";
-        case ValueType::Single: return ShortestReal(v.Real, 9, true) + "s";
-        case ValueType::Double: return "@double " + ShortestReal(v.Real, 17, false);
-        case ValueType::Date: return ShortestReal(v.Real, 17, false) + "d";
+        case ValueType::Single: {
+            const float value = v.Single;
+            if (!std::isfinite(value))
+                return "@single " + HexBytes(&value, sizeof value);
+            return ShortestReal(value, 9, true) + "s";
+        }
+        case ValueType::Double:
+            if (!std::isfinite(v.Real))
+                return "@double " + HexBytes(&v.Real, sizeof v.Real);
+            return "@double " + ShortestReal(v.Real, 17, false);
+        case ValueType::Date:
+            if (!std::isfinite(v.Real))
+                return "@date " + HexBytes(&v.Real, sizeof v.Real);
+            return ShortestReal(v.Real, 17, false) + "d";
         case ValueType::Currency: return CurrencyText(v.Integer);
-        case ValueType::String:
-            return PrintStringLiteral(v.Bytes);
-        case ValueType::LString:
-            return (v.Bytes.size() <= 255 ? "@lstring " : "") + PrintStringLiteral(v.Bytes);
-        case ValueType::Utf8String: return "@utf8 " + PrintStringLiteral(v.Bytes);
+        case ValueType::String: return ByteStringText(v.Bytes, "@string", true);
+        case ValueType::LString: return ByteStringText(v.Bytes, "@lstring", v.Bytes.size() > 255);
+        case ValueType::Utf8String: return ByteStringText(v.Bytes, "@utf8", false);
         case ValueType::WString: {
-            bool needsDirective = false;
-            const std::string literal = WideLiteral(v.Wide, needsDirective);
-            return (needsDirective ? "@wstring " : "") + literal;
+            bool wideCodes = false;
+            const std::string literal = WideLiteral(v.Wide, wideCodes);
+            return (wideCodes ? "" : "@wstring ") + literal;
         }
         case ValueType::Ident:
-            return IsPlainIdent(v.Bytes) ? v.Bytes : "@ident " + PrintStringLiteral(v.Bytes);
-        case ValueType::Binary: return "{" + HexLines(v.Bytes, inner) + "}";
+            return IsPlainIdent(v.Bytes) ? v.Bytes : ByteStringText(v.Bytes, "@ident", false);
+        case ValueType::Binary: return '{' + HexLines(v.Bytes, inner) + '}';
         case ValueType::Set: {
             std::string out = "[";
             for (size_t i = 0; i < v.Names.size(); ++i) {
@@ -238,7 +273,7 @@ private:
             for (const CollectionItem& item : v.Collection) {
                 out += "\n" + inner + "item";
                 if (item.Index)
-                    out += "[" + std::to_string(*item.Index) + "]";
+                    out += '[' + std::to_string(*item.Index) + ']';
                 out += "\n";
                 const size_t before = FOut.size();
                 Properties(item.Properties, Level + 2);

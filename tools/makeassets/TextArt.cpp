@@ -23,9 +23,14 @@ const char* FileOf(Face Which)
 
 } // namespace
 
+QString FacePath(Face Which)
+{
+    return QString::fromLatin1(kFontFolder) + QString::fromLatin1(FileOf(Which));
+}
+
 QRawFont LoadFace(Face Which)
 {
-    const QString path = QString::fromLatin1(kFontFolder) + QString::fromLatin1(FileOf(Which));
+    const QString path = FacePath(Which);
     QRawFont font(path, kDesignPixelSize, QFont::PreferNoHinting);
     if (!font.isValid())
         throw Exception("Cannot load font " + path.toStdString() + " (package fonts-liberation)");

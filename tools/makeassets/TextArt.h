@@ -9,7 +9,10 @@
 #include <QString>
 
 enum class Face { SansBoldItalic, SansItalic, SerifItalic, SansBold };
+inline constexpr Face kFaces[] = {Face::SansBoldItalic, Face::SansItalic, Face::SerifItalic, Face::SansBold};
 
+// The font file a face is read from.
+QString FacePath(Face Which);
 // The face at a large design size; throws Exception when its font file is missing.
 QRawFont LoadFace(Face Which);
 

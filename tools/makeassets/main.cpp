@@ -1,6 +1,8 @@
 // makeassets: paints the show's pictures and writes them in the exact Windows file formats.
-//   makeassets DIR          banner.bmp (the built-in picture) and mainicon.ico
+//   makeassets DIR          banner.bmp (the built-in picture), mainicon.ico and a record of
+//                           what they were painted with
 //   makeassets --demo DIR   the two pictures the show loads from its current directory
+//   makeassets --icons DIR  the icon for desktop icon themes, DIR/SIZExSIZE/apps/vestra-promo.png
 
 #include "platform/classes/Exception.h"
 #include "tools/makeassets/BannerPainter.h"
@@ -8,6 +10,8 @@
 #include "tools/makeassets/DemoPictures.h"
 #include "tools/makeassets/IcoWriter.h"
 #include "tools/makeassets/IconPainter.h"
+#include "tools/makeassets/PaintingRecord.h"
+#include "tools/makeassets/ThemeIcons.h"
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -20,6 +24,9 @@ void WriteBuiltInAssets(const std::filesystem::path& Folder)
 {
     WriteBinaryFile(Folder / "banner.bmp", EncodeBmp24(PaintBuiltInBanner()));
     WriteBinaryFile(Folder / "mainicon.ico", EncodeIco4(PaintMainIcon()));
+    const std::string record = PaintingRecord();
+    WriteBinaryFile(Folder / kPaintingRecordName,
+                    std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size()));
 }
 
 void WriteDemoPictures(const std::filesystem::path& Folder)
@@ -30,8 +37,9 @@ void WriteDemoPictures(const std::filesystem::path& Folder)
 
 int Usage()
 {
-    std::cerr << "usage: makeassets DIR          write banner.bmp and mainicon.ico\n"
-                 "       makeassets --demo DIR   write the show's two replacement pictures\n";
+    std::cerr << "usage: makeassets DIR          write banner.bmp, mainicon.ico and " << kPaintingRecordName << "\n"
+                 "       makeassets --demo DIR   write the show's two replacement pictures\n"
+                 "       makeassets --icons DIR  write the icon theme's PNG files\n";
     return 2;
 }
 
@@ -39,8 +47,9 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    const bool demo = argc == 3 && std::string_view(argv[1]) == "--demo";
-    if (argc != 2 && !demo)
+    const std::string_view mode = argc == 3 ? argv[1] : "";
+    const bool demo = mode == "--demo", icons = mode == "--icons";
+    if (argc != 2 && !demo && !icons)
         return Usage();
     const std::filesystem::path folder = argv[argc - 1];
 
@@ -53,6 +62,8 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(folder);
         if (demo)
             WriteDemoPictures(folder);
+        else if (icons)
+            WriteThemeIcons(PaintMainIcon(), folder, "vestra-promo");
         else
             WriteBuiltInAssets(folder);
     } catch (const Exception& e) {

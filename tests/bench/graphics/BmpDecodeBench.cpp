@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,9 +47,12 @@ void DecodeIntoBuffer(benchmark::State& State)
 void LoadFromStream(benchmark::State& State)
 {
     const auto file = Banner(int(State.range(0)), int(State.range(1)));
-    std::vector<uint8_t> data;
-    PutLE(data, file.size(), 4);
-    data.insert(data.end(), file.begin(), file.end());
+    // The length, then the file. Filled in place: g++ 12 and 14 at -O3 warn falsely
+    // (-Wstringop-overflow, -Wfree-nonheap-object) about appending to a growing vector here.
+    std::vector<uint8_t> data(4 + file.size());
+    for (size_t i = 0; i < 4; ++i)
+        data[i] = uint8_t(file.size() >> (8 * i));
+    std::copy(file.begin(), file.end(), data.begin() + 4);
     TBitmap bitmap;
     for (auto _ : State) {
         bitmap.LoadFromStream(data);

@@ -31,6 +31,11 @@ E2E_CY=0
 # Exit codes the tests use: CTest reads 77 as skipped.
 readonly E2E_SKIP=77
 
+# How long a display, a window manager or a program's first window may take to come up. On a
+# fresh machine with every test starting at once, cold caches make that slow; these waits
+# are bounds, not what the tests measure.
+readonly E2E_START_WAIT=120
+
 # The exact caption of the show's window, and the same as an anchored regular expression
 # for xdotool.
 readonly E2E_CAPTION='Vestra-Tools :.: Orlim Libraries & Orlim9 Graphics Library.'
@@ -128,8 +133,13 @@ e2e_require() {
 
 # ---- display ------------------------------------------------------------------------------
 
+# openbox claims the screen (_NET_SUPPORTING_WM_CHECK) before it has loaded its theme, and a
+# window mapped in between is never managed: it stays unmapped for good. With cold font
+# caches that gap lasts seconds, so the theme, which openbox records last, is waited for too.
 e2e_wm_ready() {
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+  local root
+  root=$(xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME 2>/dev/null) || return 1
+  grep -q 'window id' <<<"$root" && grep -q '^_OB_THEME(' <<<"$root"
 }
 
 # Starts Xvfb on a display number of its own choosing and openbox on it; exports DISPLAY.
@@ -141,7 +151,7 @@ e2e_start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_poll 20 grep -q '[0-9]' "$number_file" || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
+  e2e_poll "$E2E_START_WAIT" grep -q '[0-9]' "$number_file" || e2e_fail "Xvfb did not start: $(tail -n 5 "$E2E_TMP/xvfb.log")"
   DISPLAY=":$(head -n 1 "$number_file" | tr -dc '0-9')"
   export DISPLAY
 
@@ -151,7 +161,7 @@ e2e_start_display() {
   unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
   openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  e2e_poll 20 e2e_wm_ready || e2e_fail "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log")"
+  e2e_poll "$E2E_START_WAIT" e2e_wm_ready || e2e_fail "openbox did not start: $(tail -n 5 "$E2E_TMP/openbox.log")"
   e2e_log "display $DISPLAY with openbox"
 }
 
@@ -479,8 +489,8 @@ e2e_outer_is_designed() {
 # manager has told it the frame. Sets E2E_CX and E2E_CY, the client area's corner.
 e2e_start_show() {
   e2e_start_app "$1" "$E2E_BIN_DIR/vestra-promo" "${@:2}"
-  E2E_WID=$(e2e_find_window 30 "$E2E_CAPTION_RE")
-  e2e_poll 10 e2e_outer_is_designed ||
+  E2E_WID=$(e2e_find_window "$E2E_START_WAIT" "$E2E_CAPTION_RE")
+  e2e_poll 30 e2e_outer_is_designed ||
     e2e_fail "the window is at '$(e2e_outer_geometry "$E2E_WID")' (x y w h), not at its designed '172 191 762 222'"
   read -r E2E_CX E2E_CY _ _ < <(e2e_client_geometry "$E2E_WID")
 }

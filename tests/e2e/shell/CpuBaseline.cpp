@@ -1,7 +1,10 @@
 // CpuBaseline: what plain Qt spends on the show's two running bands, as a yardstick for
 // measure-cpu.sh. A window of the show's size holds two rectangles of the bands' sizes; each
 // scrolls a few lines of text upwards and repaints itself at once on its own timer, 20 ms and
-// 40 ms, as the bands do. No picture, no 3D copies, no clipping of lines out of view.
+// 40 ms, as the bands do. No picture, no 3D copies, no clipping of lines out of view. Music
+// as the show plays it, SDL_mixer looping _.mp3 from the current folder.
+
+#include "BaselineMusic.h"
 
 #include <QApplication>
 #include <QFont>
@@ -62,6 +65,7 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    BaselineMusic music;
     QWidget window;
     window.setWindowTitle(QStringLiteral("CPU baseline"));
     window.setGeometry(173, 211, 760, 197);

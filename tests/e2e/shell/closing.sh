@@ -60,6 +60,6 @@ expect_clean_exit "SIGTERM"
 # be initialised) ends the program all the same: the dialog's loop ends with the others.
 folder=$(e2e_new_folder sigterm-in-dialog)
 e2e_start_app "$folder" "$E2E_BIN_DIR/vestra-promo" SDL_AUDIODRIVER=no-such-driver
-e2e_find_window 30 '^vestra-promo$' >/dev/null
+e2e_find_window "$E2E_START_WAIT" '^vestra-promo$' >/dev/null
 kill -TERM "$E2E_APP_PID"
 expect_clean_exit "SIGTERM with the dialog open"

@@ -10,7 +10,7 @@ title=Vestra-promo-notimers
 e2e_start_display
 folder=$(e2e_new_folder show)
 e2e_start_app "$folder" "$E2E_BIN_DIR/Vestra-Promo-NoTimers.e2e" SDL_AUDIODRIVER=dummy
-box=$(e2e_find_window 30 "^$title\$")
+box=$(e2e_find_window "$E2E_START_WAIT" "^$title\$")
 
 e2e_expect_box "$box" "$title" "Not enough timers available."
 (($(e2e_visible_windows "$E2E_CAPTION_RE") == 0)) || e2e_fail "the show's window is visible although its creation failed"

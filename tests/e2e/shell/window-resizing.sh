@@ -111,7 +111,7 @@ check_client unminimised 0 0
 "$E2E_BIN_DIR/e2e_cpu_baseline" >"$E2E_TMP/cover.log" 2>&1 &
 cover=$!
 E2E_PIDS+=("$cover")
-e2e_find_window 30 '^CPU baseline$' >/dev/null
+e2e_find_window "$E2E_START_WAIT" '^CPU baseline$' >/dev/null
 covered=$E2E_TMP/covered.png
 e2e_shot "$covered"
 read -r cx cy _ _ < <(e2e_client_geometry "$wid")

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     } catch (const EReadError&) {
         return 0;  // a tree the text form cannot express (an odd flag, an unnamed set member)
     }
-    if (WriteComponentStream(ParseFormText(text, "fuzz.dfm", {})) != WriteComponentStream(tree))
+    const ObjectRecord again = ParseFormText(text, "fuzz.dfm", {});
+    if (!(again == tree) || WriteComponentStream(again) != WriteComponentStream(tree))
         std::abort();
     return 0;
 }

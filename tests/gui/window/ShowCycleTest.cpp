@@ -66,7 +66,8 @@ protected:
         case FileKind::CutShort: {
             std::vector<uint8_t> bytes = BuildBgr24(743, 187, [Colour](int, int) { return Colour & 0xFFFFFF; });
             // Rows are stored bottom first: the rows from the top down to row 62 are lost.
-            bytes.resize(bytes.size() - (bytes.size() - 54) / 3);
+            // erase, not resize: g++ 12 at -O3 warns falsely (-Wstringop-overflow) about a shrinking resize.
+            bytes.erase(bytes.end() - std::ptrdiff_t((bytes.size() - 54) / 3), bytes.end());
             WriteBytes(path, bytes);
             break;
         }

@@ -205,13 +205,55 @@ TEST(IconTest, QtReadsItWithItsMask)
     EXPECT_EQ(icon.pixel(14, 8), qRgb(0, 0, 255)) << "a lit face of the tallest tower";
 }
 
+std::string TextOf(const std::filesystem::path& File)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(File);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The icon is set pixel by pixel and comes out the same everywhere. The banner's letters
+// are rasterized by Qt from font files: its bytes can be compared only where the Qt release
+// and the font files are those it was painted with.
 TEST(MakeAssetsTest, KeptAssetsAreWhatTheToolPaints)
 {
     const auto folder = FreshFolder("built-in");
     ASSERT_EQ(Shell(kMakeAssets + " " + folder.string()), 0);
-    for (const char* name : {"banner.bmp", "mainicon.ico"})
-        EXPECT_TRUE(ReadBytes(folder / name) == ReadBytes(kAssets / name))
-            << name << " in assets/ is stale: rebuild the target regenerate-assets";
+    EXPECT_TRUE(ReadBytes(folder / "mainicon.ico") == ReadBytes(kAssets / "mainicon.ico"))
+        << "mainicon.ico in assets/ is stale: rebuild the target regenerate-assets";
+    const std::string kept = TextOf(kAssets / "painted-with.txt"), here = TextOf(folder / "painted-with.txt");
+    const bool comparable = kept == here;
+    if (comparable) {
+        EXPECT_TRUE(ReadBytes(folder / "banner.bmp") == ReadBytes(kAssets / "banner.bmp"))
+            << "banner.bmp in assets/ is stale: rebuild the target regenerate-assets";
+    }
+    std::filesystem::remove_all(folder);
+    if (!comparable)
+        GTEST_SKIP() << "banner.bmp was painted with\n" << kept << "and would be painted here with\n" << here
+                     << "so a fresh one cannot match it byte for byte; BannerTest checks its properties";
+}
+
+// Every size is the ICO's picture: whole multiples pixel for pixel, the sizes in between
+// scaled, still see-through at the corner and blue on the tallest tower.
+TEST(MakeAssetsTest, ThemeIconsAreTheIconAtEachSize)
+{
+    const auto folder = FreshFolder("icons");
+    ASSERT_EQ(Shell(kMakeAssets + " --icons " + folder.string()), 0);
+    const QImage ico = QImage(QString::fromStdString((kAssets / "mainicon.ico").string())).convertToFormat(QImage::Format_ARGB32);
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const auto file = folder / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "vestra-promo.png";
+        const QImage png = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(png.size(), QSize(size, size)) << file;
+        EXPECT_EQ(qAlpha(png.pixel(0, 0)), 0);
+        const QRgb tower = png.pixel(14 * size / 32, 8 * size / 32);
+        EXPECT_GT(qBlue(tower), 2 * std::max(qRed(tower), qGreen(tower))) << "the tallest tower is blue";
+        if (size % 32 == 0) {
+            const int scale = size / 32;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    ASSERT_EQ(png.pixel(x, y), ico.pixel(x / scale, y / scale)) << x << "," << y;
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -33,7 +33,8 @@ bool Run(std::string_view Tool, const std::string& Arguments)
 
 std::string Quoted(const std::filesystem::path& Path)
 {
-    return "'" + Path.string() + "'";
+    // A char, not "'": g++ 12 at -O3 warns falsely (-Wrestrict, GCC bug 105651) about "'" + std::string.
+    return '\'' + Path.string() + '\'';
 }
 
 }

@@ -23,6 +23,19 @@ size_t ThreadCount()
     return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
+// The number of threads once those that ended are gone: a joined thread's task may still be
+// listed for a moment, since the kernel wakes the joiner before it has reaped the task.
+size_t ThreadCountSettled(size_t Expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    size_t count = ThreadCount();
+    while (count > Expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 // An output that refuses to reopen until it is told to come back.
 class TestOutput final : public OutputWatch::Output {
 public:
@@ -152,7 +165,7 @@ TEST_F(OutputWatchTest, StopsAtOnceInEveryStateAndLeavesNoThread)
         EXPECT_LT(Clock::now() - stopping, 500ms);
         held.unlock();
         EXPECT_TRUE(output.Attempts().empty()) << "an attempt after the stop";
-        EXPECT_EQ(ThreadCount(), threads);
+        EXPECT_EQ(ThreadCountSettled(threads), threads);
     }
 }
 

@@ -119,6 +119,19 @@ size_t ThreadCount()
     return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
 }
 
+// The number of threads once those that ended are gone: a joined thread's task may still be
+// listed for a moment, since the kernel wakes the joiner before it has reaped the task.
+size_t ThreadCountSettled(size_t Expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    size_t count = ThreadCount();
+    while (count > Expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 bool ProcessHasOpen(const fs::path& File)
 {
     for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
@@ -408,7 +421,7 @@ TEST_F(VestraAudioTest, StopThenReleaseLeaveNoThreadOrDeviceBehind)
     EXPECT_EQ(va_output_stop(), 1u);
     va_release();
     EXPECT_EQ(va_error_code(), VA_OK);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettled(threads), threads);
     EXPECT_FALSE(ProcessHasOpen(FCapture));
     EXPECT_EQ(SDL_WasInit(0), 0u);
     const size_t frames = CapturedFrames(FCapture);
@@ -521,7 +534,7 @@ TEST_F(VestraAudioTest, ReleaseWhileRetryingEndsItAtOnce)
     va_release();
     EXPECT_EQ(va_error_code(), VA_OK);
     EXPECT_LT(std::chrono::steady_clock::now() - releasing, std::chrono::milliseconds(300));
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_EQ(ThreadCountSettled(threads), threads);
     EXPECT_EQ(SDL_WasInit(0), 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_FALSE(fs::exists(FCapture)) << "the output was opened again after the release";

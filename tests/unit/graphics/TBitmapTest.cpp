@@ -185,6 +185,8 @@ TEST_F(TBitmapFiles, FileLargerThanAnyPictureIsRefusedUnread)
 std::vector<uint8_t> Counted(const std::vector<uint8_t>& File, uint32_t Count)
 {
     std::vector<uint8_t> data;
+    // Reserved up front: g++ 12 at -O3 warns falsely (-Wstringop-overread/-overflow) otherwise.
+    data.reserve(4 + File.size());
     PutLE(data, Count, 4);
     data.insert(data.end(), File.begin(), File.end());
     return data;

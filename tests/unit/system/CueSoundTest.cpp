@@ -62,6 +62,19 @@ TEST(CueSound, RefusesWhatIsNotAPlayableWave)
     EXPECT_FALSE(LoadCueFile("/nonexistent/cue.wav", DeviceSpec()));
 }
 
+// A header may claim far more than the file holds (a recording cut short, or a file made to
+// look huge); the samples the file holds play, and nothing is set aside for the rest.
+TEST(CueSound, PlaysWhatAChunkCutShortHolds)
+{
+    std::vector<std::uint8_t> wave = MakeWave({44100, 2, 16, 0.1, 440, 0.5});
+    const size_t dataBytes = 4410 * 4;
+    for (size_t at : {size_t(4), wave.size() - dataBytes - 4})  // the RIFF and data chunk sizes
+        std::memset(wave.data() + at, 0xFF, 4);
+    const auto cue = LoadCueBytes(wave, DeviceSpec());
+    ASSERT_TRUE(cue);
+    EXPECT_EQ(cue->size(), dataBytes);
+}
+
 TEST(CueSound, RefusesASoundLongerThanACue)
 {
     TestTone tone{8000, 1, 8, double(kMaxCueSeconds) + 2, 440, 0.5};
