@@ -2,6 +2,8 @@
 // command: its pace, its rest once the output is back, and its stop in every state.
 #include "platform/audio/OutputWatch.h"
 
+#include "ThreadCount.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -16,25 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-size_t ThreadCount()
-{
-    namespace fs = std::filesystem;
-    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
-}
-
-// The number of threads once those that ended are gone: a joined thread's task may still be
-// listed for a moment, since the kernel wakes the joiner before it has reaped the task.
-size_t ThreadCountSettled(size_t Expected)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    size_t count = ThreadCount();
-    while (count > Expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        count = ThreadCount();
-    }
-    return count;
-}
 
 // An output that refuses to reopen until it is told to come back.
 class TestOutput final : public OutputWatch::Output {

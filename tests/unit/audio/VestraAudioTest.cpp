@@ -1,6 +1,7 @@
 #include "platform/audio/VestraAudio.h"
 
 #include "AudioTestMedia.h"
+#include "ThreadCount.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -112,24 +113,6 @@ Pcm DecodeMp3(const fs::path& File)
     }
     mpg123_close(decoder.get());
     return sound;
-}
-
-size_t ThreadCount()
-{
-    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
-}
-
-// The number of threads once those that ended are gone: a joined thread's task may still be
-// listed for a moment, since the kernel wakes the joiner before it has reaped the task.
-size_t ThreadCountSettled(size_t Expected)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    size_t count = ThreadCount();
-    while (count > Expected && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        count = ThreadCount();
-    }
-    return count;
 }
 
 bool ProcessHasOpen(const fs::path& File)
