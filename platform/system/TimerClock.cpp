@@ -75,7 +75,6 @@ public:
 
     void Remove(const std::shared_ptr<TimerClock::Entry>& Timer)
     {
-        Timer->Stopped = true;
         const auto found = std::find(FEntries.begin(), FEntries.end(), Timer);
         if (found == FEntries.end())
             return;
@@ -120,7 +119,7 @@ private:
         // By index: a handler may start timers, which adds entries, or stop them.
         for (std::size_t i = 0; i < FEntries.size(); ++i) {
             TimerClock::Entry* entry = FEntries[i].get();
-            if (!entry || entry->Stopped || entry->Due > now)
+            if (!entry || entry->Due > now)
                 continue;
             entry->Due = TimerClock::NextDue(entry->Due, entry->Interval, now);
             const std::shared_ptr<TimerClock::Entry> held = FEntries[i];
@@ -215,7 +214,6 @@ bool TimerClock::Start(const std::shared_ptr<Entry>& Timer)
 
 void TimerClock::Stop(const std::shared_ptr<Entry>& Timer)
 {
-    Timer->Stopped = true;
     if (ClockObject* clock = TheClock(false))
         clock->Remove(Timer);
 }

@@ -18,7 +18,6 @@ public:
         Clock::duration Interval;
         Clock::time_point Due;
         std::function<void()> Handler;
-        bool Stopped = false;
     };
 
     // Adds a timer whose first call falls due one Interval from now; false when the GUI thread
