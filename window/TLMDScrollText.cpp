@@ -41,7 +41,7 @@ void TLMDScrollText::SetSteps(int Value)
     if (Value <= 0 || Value == FGeometry.Steps)
         return;
     FGeometry.Steps = Value;
-    FFrameValid = false;
+    FrameChanged();
 }
 
 void TLMDScrollText::SetInterval(unsigned Value)
@@ -60,7 +60,7 @@ void TLMDScrollText::SetAlignment(TAlignment Value)
     FAlignment = Value;
     if (!Loading())
         CacheLines();
-    FFrameValid = false;
+    FrameChanged();
 }
 
 void TLMDScrollText::SetTransparent(bool Value)
@@ -70,7 +70,7 @@ void TLMDScrollText::SetTransparent(bool Value)
     FTransparent = Value;
     // The first paint takes a copy of what lies behind.
     FBackgroundStale = true;
-    FFrameValid = false;
+    FrameChanged();
 }
 
 void TLMDScrollText::Execute()
@@ -108,7 +108,7 @@ void TLMDScrollText::TimerStep()
     ++FStep;
     // Text moves by fractions of a pixel per step: a step that lands on the same whole pixel
     // shows exactly what is already on the screen, and is not drawn again.
-    if (FBackgroundStale || !FFrameValid || TextTopNow() != FComposedTop)
+    if (FBackgroundStale || !FShownValid || TextTopNow() != FShownTop)
         DrawFrameNow();
     if (FStep > FGeometry.Steps)
         FStep = 0;
@@ -141,7 +141,7 @@ void TLMDScrollText::Measure()
     FGeometry.LineHeight = FCellHeight + FFont3D.LightDepth + FFont3D.ShadowDepth;
     FGeometry.LineCount = FLines.Count();
     FGeometry.BandHeight = Height();
-    FFrameValid = false;
+    FrameChanged();
 }
 
 void TLMDScrollText::CacheLines()
@@ -151,7 +151,7 @@ void TLMDScrollText::CacheLines()
     FCache = {};
     FPalette = {};
     FCacheStale = true;
-    FFrameValid = false;
+    FrameChanged();
 }
 
 void TLMDScrollText::DrawCache()
@@ -251,7 +251,7 @@ void TLMDScrollText::StoreLine(const QImage& Drawn, CachedLine& Line)
 void TLMDScrollText::TakeBackground()
 {
     FBackgroundStale = false;
-    FFrameValid = false;
+    FrameChanged();
     if (!Parent()) {
         FBackground = QImage();
         return;
@@ -262,40 +262,53 @@ void TLMDScrollText::TakeBackground()
     FBackground = std::move(background);
 }
 
-void TLMDScrollText::ComposeFrame()
+void TLMDScrollText::FrameChanged()
 {
-    const int width = std::max(1, Width());
-    const int height = std::max(1, Height());
-    if (FFrame.size() != QSize(width, height))
-        FFrame = QImage(width, height, QImage::Format_RGB32);
-    if (FTransparent && FBackground.size() == FFrame.size()) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(FFrame.scanLine(y), FBackground.constScanLine(y), size_t(width) * 4);
-    } else {
-        FFrame.fill(ColorToQColor(Color()));
-    }
-    const int top = TextTopNow();
-    const LineRange inView = LinesInView(top, FGeometry);
-    if (FCacheStale && !inView.Empty())
-        DrawCache();
-    for (int i = inView.First; i < inView.Last; ++i)
-        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
-            BlendLine(FCache[size_t(i)], LineTop(top, i, FGeometry));
-    FComposedTop = top;
-    FFrameValid = true;
+    FFrameValid = false;
+    FShownValid = false;
 }
 
-void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
+void TLMDScrollText::PrepareFrame()
+{
+    if (FBackgroundStale && FTransparent)
+        TakeBackground();
+    const LineRange inView = LinesInView(TextTopNow(), FGeometry);
+    if (FCacheStale && !inView.Empty())
+        DrawCache();
+}
+
+void TLMDScrollText::ComposeFrame(QImage& Target, QPoint Origin, int Top)
+{
+    // The caller has made sure that the band's rectangle at Origin lies inside Target, whose
+    // pixels are 32 bits wide.
+    const int width = Width();
+    const int height = Height();
+    const bool copyBackground = FTransparent && FBackground.size() == QSize(width, height);
+    const QRgb fill = ColorToQColor(Color()).rgb();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Target.scanLine(Origin.y() + y)) + Origin.x();
+        if (copyBackground)
+            std::memcpy(row, FBackground.constScanLine(y), size_t(width) * 4);
+        else
+            std::fill_n(row, width, fill);
+    }
+    const LineRange inView = LinesInView(Top, FGeometry);
+    for (int i = inView.First; i < inView.Last; ++i)
+        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
+            BlendLine(FCache[size_t(i)], LineTop(Top, i, FGeometry), Target, Origin);
+}
+
+void TLMDScrollText::BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin)
 {
     // A covered pixel replaces the frame's pixel, an empty one leaves it.
     const QRgb* palette = FPalette.data();
     const int rowFirst = std::max(0, Top);
-    const int rowLast = std::min(FFrame.height(), Top + Line.Height);
+    const int rowLast = std::min(Height(), Top + Line.Height);
     const int colFirst = std::max(0, Line.Left);
-    const int colLast = std::min(FFrame.width(), Line.Left + Line.Width);
+    const int colLast = std::min(Width(), Line.Left + Line.Width);
     for (int y = rowFirst; y < rowLast; ++y) {
         const uint8_t* source = Line.Pixels.data() + size_t(y - Top) * size_t(Line.Width) + (colFirst - Line.Left);
-        auto* target = reinterpret_cast<QRgb*>(FFrame.scanLine(y)) + colFirst;
+        auto* target = reinterpret_cast<QRgb*>(Target.scanLine(Origin.y() + y)) + Origin.x() + colFirst;
         // Every pixel is stored, the empty ones unchanged: a loop without a conditional store
         // is one the compiler can vectorise, and most of a line's box is empty.
         for (int x = 0; x < colLast - colFirst; ++x) {
@@ -307,11 +320,42 @@ void TLMDScrollText::BlendLine(const CachedLine& Line, int Top)
 
 void TLMDScrollText::Paint(QPainter& Canvas)
 {
-    if (FBackgroundStale && FTransparent)
-        TakeBackground();
-    if (!FFrameValid || FComposedTop != TextTopNow())
-        ComposeFrame();
+    PrepareFrame();
+    const int top = TextTopNow();
+    const QSize size(std::max(1, Width()), std::max(1, Height()));
+    if (FFrame.size() != size) {
+        FFrame = QImage(size, QImage::Format_RGB32);
+        FFrame.fill(ColorToQColor(Color()));
+        FFrameValid = false;
+    }
+    if (!FFrameValid || FFrameTop != top) {
+        ComposeFrame(FFrame, QPoint(0, 0), top);
+        FFrameTop = top;
+        FFrameValid = true;
+    }
+    FShownTop = top;
+    FShownValid = true;
     Canvas.drawImage(0, 0, FFrame);
+}
+
+bool TLMDScrollText::PaintSurface(QImage& Surface, QPoint Origin)
+{
+    if (Width() <= 0 || Height() <= 0)
+        return false;
+    PrepareFrame();
+    FShownTop = TextTopNow();
+    FShownValid = true;
+    ComposeFrame(Surface, Origin, FShownTop);
+    return true;
+}
+
+QImage TLMDScrollText::Frame()
+{
+    PrepareFrame();
+    QImage frame(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
+    frame.fill(ColorToQColor(Color()));
+    ComposeFrame(frame, QPoint(0, 0), TextTopNow());
+    return frame;
 }
 
 void TLMDScrollText::Invalidate()
@@ -348,7 +392,7 @@ void TLMDScrollText::ColorChanged()
 {
     if (!Loading())
         CacheLines();
-    FFrameValid = false;
+    FrameChanged();
     TGraphicControl::ColorChanged();
 }
 

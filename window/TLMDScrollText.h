@@ -2,9 +2,10 @@
 // loop, each line drawn as raised 3D text over what lies behind the band.
 //
 // Each line's three copies are composed once into a cached image when the first line comes into
-// view, one byte a pixel into the band's few colours; a frame is then a copy of the band's background
-// with the cached lines in view laid over it, composed off screen and put on the screen in one
-// copy.
+// view, one byte a pixel into the band's few colours; a frame is then a copy of the band's
+// background with the cached lines in view laid over it. A step composes its frame straight
+// into the window's surface and puts the band's rectangle alone on the screen; a paint of the
+// window composes it off screen and draws it in one copy.
 #pragma once
 
 #include "platform/classes/TStrings.h"
@@ -73,6 +74,7 @@ public:
     int TextTopNow() const;
 
     void Paint(QPainter& Canvas) override;
+    bool PaintSurface(QImage& Surface, QPoint Origin) override;
     // Every frame fills the whole band: from the background copy, or from Color.
     bool Opaque() const override { return true; }
     void Invalidate() override;
@@ -82,7 +84,8 @@ public:
     // One step of the band's timer; public so that tests can drive the band without waiting.
     void TimerStep();
 
-    const QImage& Frame() const { return FFrame; }
+    // The frame of the current step, as the band puts it on the screen; for tests.
+    QImage Frame();
 
     static const PropertyTable& Properties();
 
@@ -106,9 +109,11 @@ private:
     void CacheLines();
     void DrawCache();
     void TakeBackground();
-    void ComposeFrame();
+    void PrepareFrame();
+    void ComposeFrame(QImage& Target, QPoint Origin, int Top);
+    void FrameChanged();
     void DrawFrameNow();
-    void BlendLine(const CachedLine& Line, int Top);
+    void BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin);
     void StoreLine(const QImage& Drawn, CachedLine& Line);
 
     TStringList FLines;
@@ -131,7 +136,10 @@ private:
     std::vector<QRgb> FPalette;
     QImage FBackground;
     bool FBackgroundStale = true;
-    QImage FFrame;
-    int FComposedTop = 0;
+    QImage FFrame;  // for paints of the window
+    int FFrameTop = 0;
     bool FFrameValid = false;
+    // What the screen shows of the band: a step that would show the same is not drawn.
+    int FShownTop = 0;
+    bool FShownValid = false;
 };

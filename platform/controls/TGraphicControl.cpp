@@ -12,8 +12,16 @@ void TGraphicControl::Invalidate()
 
 void TGraphicControl::Repaint()
 {
-    if (Parent() && Visible())
-        Parent()->RepaintRect(BoundsRect());
+    if (!Parent() || !Visible())
+        return;
+    if (Opaque() && Parent()->PaintOnSurface(*this, FSurfaceRegion))
+        return;
+    Parent()->RepaintRect(BoundsRect());
+}
+
+bool TGraphicControl::PaintSurface(QImage&, QPoint)
+{
+    return false;
 }
 
 void TGraphicControl::BoundsChanged()

@@ -4,6 +4,9 @@
 
 #include "platform/controls/TControl.h"
 
+#include <QRegion>
+
+class QImage;
 class QPainter;
 
 class TGraphicControl : public TControl {
@@ -17,6 +20,11 @@ public:
     virtual void Paint(QPainter& Canvas) = 0;
     // Whether Paint covers every pixel of the control, so nothing under it needs painting.
     virtual bool Opaque() const { return false; }
+    // Draws the whole control without a painter into Surface, a 32-bit image of opaque pixels,
+    // with its top-left corner at Origin: what Paint would draw there. An opaque control that
+    // repaints often does so, and Repaint then puts it straight on the window's surface when
+    // nothing covers it; false (the default) leaves every paint to Paint.
+    virtual bool PaintSurface(QImage& Surface, QPoint Origin);
 
 protected:
     void BoundsChanged() override;
@@ -24,4 +32,5 @@ protected:
 
 private:
     QRect FPaintedBounds;
+    QRegion FSurfaceRegion;  // where Repaint last put the control on the window's surface
 };

@@ -2,10 +2,12 @@
 
 #include "platform/controls/ControlWidget.h"
 #include "platform/controls/TGraphicControl.h"
+#include "platform/controls/WindowSurface.h"
 #include "platform/system/Dispatch.h"
 
 #include <QPainter>
 #include <algorithm>
+#include <exception>
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FWidget(new ControlWidget(*this))
 {
@@ -71,6 +73,32 @@ void TWinControl::RepaintRect(const QRect& Rect)
 {
     if (FWidget && !Rect.isEmpty())
         FWidget->repaint(Rect);
+}
+
+bool TWinControl::PaintOnSurface(TGraphicControl& Control, QRegion& Region)
+{
+    if (!FWidget)
+        return false;
+    // Graphic controls later in the list are painted over it.
+    const QRect bounds = Control.BoundsRect();
+    const auto self = std::find(FControls.begin(), FControls.end(), &Control);
+    if (self == FControls.end())
+        return false;
+    for (auto later = self + 1; later != FControls.end(); ++later) {
+        const auto* graphic = dynamic_cast<const TGraphicControl*>(*later);
+        if (graphic && graphic->Visible() && graphic->BoundsRect().intersects(bounds))
+            return false;
+    }
+    try {
+        return WindowSurface::Paint(*FWidget, bounds, Region,
+            [&Control](QImage& Surface, QPoint Origin) { return Control.PaintSurface(Surface, Origin); });
+    } catch (...) {
+        // As from a paint event, the failure goes to the application, and the control is not
+        // painted a second time.
+        const std::exception_ptr failure = std::current_exception();
+        Dispatch([&failure] { std::rethrow_exception(failure); });
+        return true;
+    }
 }
 
 QImage TWinControl::BackgroundArea(const QRect& Rect) const

@@ -9,8 +9,10 @@
 #include <vector>
 
 class QPainter;
+class QRegion;
 class QWidget;
 class ControlWidget;
+class TGraphicControl;
 
 class TWinControl : public TControl {
 public:
@@ -28,6 +30,9 @@ public:
     void Repaint() override;
     void InvalidateRect(const QRect& Rect);
     void RepaintRect(const QRect& Rect);
+    // Puts Control, an opaque child, on the screen now through its PaintSurface when nothing
+    // covers it; false when it has to be repainted as usual. Region caches its place.
+    bool PaintOnSurface(TGraphicControl& Control, QRegion& Region);
 
     // What a transparent child at Rect (in this control's client coordinates) shows behind it.
     virtual bool BackgroundAvailable() const { return false; }

@@ -5,6 +5,7 @@
 
 #include "platform/system/SystemTimer.h"
 
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,14 +51,16 @@ TEST_F(SteadyStateTest, TimerDeliveriesAllocateNothing)
     EXPECT_EQ(counter.Count(), 0u) << "over " << fast - fastBefore << " and " << slow << " deliveries";
 }
 
-// A band step that moves its text by no whole pixel allocates nothing; one that repaints
-// allocates no more than Qt's own repaint of the band's rectangle does, measured in the same
-// run: what the band composes, it composes in memory it already holds.
+// A band step that moves its text by no whole pixel allocates nothing; one that draws puts its
+// rectangle straight on the window's surface and allocates no more than the platform's own
+// flush of that rectangle does, measured in the same run: what the band composes, it composes
+// in memory it already holds, and no paint event is made.
 TEST_F(SteadyStateTest, BandStepsAllocateNothingOfTheirOwn)
 {
     RealForm form;
     form.HoldTimers();
     form.ShowAndPaint();
+    QWidget* window = form.Form().Window();
     QWidget* panel = form.Form().LMDPanelFill2->Widget();
     for (TLMDScrollText* band : {form.Form().LMDScrollText4, form.Form().LMDScrollText3}) {
         SCOPED_TRACE(band->Name());
@@ -65,13 +68,14 @@ TEST_F(SteadyStateTest, BandStepsAllocateNothingOfTheirOwn)
             band->TimerStep();
         RealForm::Flush();
 
-        constexpr int kRepaints = 50;
-        std::size_t qtRepaints = 0;
+        constexpr int kFlushes = 50;
+        const QRegion inWindow(QRect(panel->mapTo(window, band->BoundsRect().topLeft()), band->BoundsRect().size()));
+        std::size_t flushes = 0;
         {
             AllocationCounter counter;
-            for (int i = 0; i < kRepaints; ++i)
-                panel->repaint(band->BoundsRect());
-            qtRepaints = counter.Count();
+            for (int i = 0; i < kFlushes; ++i)
+                window->backingStore()->flush(inWindow, window->windowHandle());
+            flushes = counter.Count();
         }
 
         int frames = 0;
@@ -92,9 +96,9 @@ TEST_F(SteadyStateTest, BandStepsAllocateNothingOfTheirOwn)
         }
         EXPECT_GT(frames, 10);
         EXPECT_EQ(inOtherSteps, 0u) << "over " << 300 - frames << " steps that draw nothing";
-        EXPECT_LE(inFrames * kRepaints, qtRepaints * std::size_t(frames))
-            << inFrames << " allocations over " << frames << " frames; Qt's repaint of the rectangle makes "
-            << double(qtRepaints) / kRepaints << " each";
+        EXPECT_LE(inFrames * kFlushes, flushes * std::size_t(frames))
+            << inFrames << " allocations over " << frames << " frames; the platform's flush of the rectangle makes "
+            << double(flushes) / kFlushes << " each";
     }
 }
 
