@@ -5,13 +5,16 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <sys/timerfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
-#include <new>
+#include <cerrno>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -19,51 +22,34 @@ namespace {
 
 constexpr std::chrono::milliseconds kShortestTick {10};
 
-// The memory of the tick events: Qt deletes a posted event once it is delivered, and a tick's
-// event is posted fifty times a second, so it comes from a few slots handed out again and
-// again. More than one is in use only while a delivery runs a nested loop.
-struct EventSlot {
-    alignas(std::max_align_t) unsigned char Bytes[64];
-    bool Used = false;
-};
-std::array<EventSlot, 4> gEventSlots {};
+timespec TimespecFrom(TimerClock::Clock::duration Duration)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Duration).count();
+    return timespec {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+}
 
-class TickEvent : public QEvent {
-public:
-    TickEvent() : QEvent(EventType()) { }
-
-    static QEvent::Type EventType()
-    {
-        static const auto type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-
-    static void* operator new(std::size_t Size)
-    {
-        for (EventSlot& slot : gEventSlots)
-            if (!slot.Used && Size <= sizeof slot.Bytes) {
-                slot.Used = true;
-                return slot.Bytes;
-            }
-        return ::operator new(Size);
-    }
-
-    static void operator delete(void* Memory) noexcept
-    {
-        for (EventSlot& slot : gEventSlots)
-            if (Memory == slot.Bytes) {
-                slot.Used = false;
-                return;
-            }
-        ::operator delete(Memory);
-    }
-};
-static_assert(sizeof(TickEvent) <= sizeof(EventSlot::Bytes));
-
-// The clock lives on the application object, so it ends with the event loop it runs on.
+// The clock lives on the application object, so it ends with the event loop it runs on. It
+// ticks on a timerfd: the kernel keeps the period, and the thread wakes once a tick to read the
+// descriptor and call every timer that has fallen due. The notifier keeps firing inside nested
+// loops, so a handler that runs one (a modal box) goes on being called in it, and no event is
+// posted or allocated per tick.
 class ClockObject : public QObject {
 public:
-    explicit ClockObject(QObject* Parent) : QObject(Parent) { }
+    ClockObject(QObject* Parent, int Descriptor)
+        : QObject(Parent), FDescriptor(Descriptor), FNotifier(Descriptor, QSocketNotifier::Read, this)
+    {
+        FNotifier.setEnabled(false);
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, this, [this] { OnTick(); });
+    }
+
+    ~ClockObject() override
+    {
+        FNotifier.setEnabled(false);
+        close(FDescriptor);
+    }
+
+    // A descriptor for a new clock, or -1 when the system has none to give.
+    static int NewDescriptor() { return timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC); }
 
     void Add(const std::shared_ptr<TimerClock::Entry>& Timer)
     {
@@ -87,41 +73,26 @@ public:
 
     std::chrono::milliseconds Tick() const { return FTick; }
 
-protected:
-    void timerEvent(QTimerEvent*) override
-    {
-        // A tick only posts: Qt does not re-enter a timer whose event is still being delivered,
-        // so a handler that runs a nested loop (a modal box) would stop every timer. Posted
-        // events keep being delivered inside nested loops. The delivery calls the timers that
-        // were due at the latest tick, so an event still queued from an earlier tick never
-        // calls a timer ahead of the Qt timers that fall due with it.
-        FTickTime = TimerClock::Clock::now();
-        if (FPosted)
-            return;
-        FPosted = true;
-        QCoreApplication::postEvent(this, new TickEvent);  // Qt owns and deletes it
-    }
-
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() != TickEvent::EventType())
-            return QObject::event(Event);
-        FPosted = false;
-        Deliver();
-        return true;
-    }
-
 private:
-    void Deliver()
+    void OnTick()
     {
-        const TimerClock::Clock::time_point now = FTickTime;
+        // The count of periods since the last read is of no use: the periods that fell due
+        // while the thread was busy merge into the one call each timer is about to get.
+        uint64_t expirations = 0;
+        if (read(FDescriptor, &expirations, sizeof expirations) != ssize_t(sizeof expirations))
+            return;  // nothing due after all: a read that raced a retune
+        Deliver(TimerClock::Clock::now());
+    }
+
+    void Deliver(TimerClock::Clock::time_point Now)
+    {
         ++FDepth;
         // By index: a handler may start timers, which adds entries, or stop them.
         for (std::size_t i = 0; i < FEntries.size(); ++i) {
             TimerClock::Entry* entry = FEntries[i].get();
-            if (!entry || entry->Due > now)
+            if (!entry || entry->Due > Now)
                 continue;
-            entry->Due = TimerClock::NextDue(entry->Due, entry->Interval, now);
+            entry->Due = TimerClock::NextDue(entry->Due, entry->Interval, Now);
             const std::shared_ptr<TimerClock::Entry> held = FEntries[i];
             if (held->Handler)
                 Dispatch(held->Handler);
@@ -147,8 +118,8 @@ private:
         std::erase(FEntries, nullptr);
     }
 
-    // The period is the greatest common divisor of the live timers' periods; the Qt timer is
-    // started again only when that changes.
+    // The period is the greatest common divisor of the live timers' periods; the clock is
+    // set again only when that changes.
     void Retune()
     {
         std::chrono::milliseconds::rep divisor = 0;
@@ -159,28 +130,28 @@ private:
                                                             : std::max(kShortestTick, std::chrono::milliseconds(divisor));
         if (tick == FTick)
             return;
-        if (FTimerId != 0)
-            killTimer(FTimerId);
-        FTimerId = 0;
         FTick = tick;
+        itimerspec setting {};  // all zero: disarmed
         if (tick.count() != 0) {
-            // Taken before the Qt timer starts, so that its every tick comes at or after the
+            // Taken before the descriptor is set, so that its every tick comes at or after the
             // matching point of the grid.
             FGridStart = TimerClock::Clock::now();
-            FTimerId = startTimer(tick, Qt::PreciseTimer);
+            setting.it_interval = TimespecFrom(tick);
+            setting.it_value = TimespecFrom(tick);
             for (const auto& entry : FEntries)
                 if (entry)
                     entry->Due = OnGrid(entry->Due);
         }
+        timerfd_settime(FDescriptor, 0, &setting, nullptr);
+        FNotifier.setEnabled(tick.count() != 0);
         qCDebug(lcSystem, "the timer clock ticks every %lld ms", static_cast<long long>(tick.count()));
     }
 
+    const int FDescriptor;
+    QSocketNotifier FNotifier;
     std::vector<std::shared_ptr<TimerClock::Entry>> FEntries;
     std::chrono::milliseconds FTick {0};
-    int FTimerId = 0;
     TimerClock::Clock::time_point FGridStart;
-    TimerClock::Clock::time_point FTickTime;
-    bool FPosted = false;
     int FDepth = 0;
 };
 
@@ -194,7 +165,12 @@ ClockObject* TheClock(bool Create)
     if (!gClock && Create) {
         if (!QAbstractEventDispatcher::instance(application->thread()))
             return nullptr;
-        gClock = new ClockObject(application);  // owned by the application object
+        const int descriptor = ClockObject::NewDescriptor();
+        if (descriptor < 0) {
+            qCDebug(lcSystem, "the timer clock has no descriptor: %s", std::strerror(errno));
+            return nullptr;
+        }
+        gClock = new ClockObject(application, descriptor);  // owned by the application object
     }
     return gClock;
 }

@@ -1,7 +1,7 @@
-// TimerClock: the one clock that the GUI thread's window timers run on. A single Qt timer
-// ticks at the greatest common divisor of their periods, so timers whose periods divide each
-// other wake the thread together; each tick posts one event, and its delivery calls every
-// timer that has fallen due. Nothing is allocated per tick.
+// TimerClock: the one clock that the GUI thread's window timers run on. It ticks at the
+// greatest common divisor of their periods, so timers whose periods divide each other wake
+// the thread together, and each tick calls every timer that has fallen due. Nothing is posted
+// or allocated per tick.
 #pragma once
 
 #include <chrono>

@@ -108,22 +108,24 @@ TEST_F(SystemTimerTest, TheLimitRefusesAFurtherTimer)
     EXPECT_NO_THROW(SystemTimer(1000, [] { }));
 }
 
-// A queued call of a timer that is stopped before the call is delivered never arrives. The
-// plain Qt timer falls due just after the system timer, so both are activated in the same
-// pass: the system timer queues its call, the Qt timer then destroys it.
-TEST_F(SystemTimerTest, StoppingDropsAQueuedCall)
+// A call that has fallen due but is not yet made never arrives once its timer is stopped.
+// Both timers fall due at the same tick, the stopper first: its handler destroys the other
+// timer in the very delivery that was about to call it.
+TEST_F(SystemTimerTest, StoppingDropsACallThatFellDue)
 {
     int calls = 0;
-    std::optional<SystemTimer> timer(std::in_place, 10, [&] { ++calls; });
-    QTimer stopper;
-    stopper.setTimerType(Qt::PreciseTimer);
-    stopper.setSingleShot(true);
-    QObject::connect(&stopper, &QTimer::timeout, [&] { timer.reset(); });
-    stopper.start(10);
+    int stops = 0;
+    std::optional<SystemTimer> timer;
+    SystemTimer stopper(10, [&] {
+        ++stops;
+        timer.reset();
+    });
+    timer.emplace(10, [&] { ++calls; });
 
     std::this_thread::sleep_for(30ms);
     QTest::qWait(50);
     EXPECT_FALSE(timer);
+    EXPECT_GE(stops, 1);
     EXPECT_EQ(calls, 0);
 }
 
