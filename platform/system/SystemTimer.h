@@ -1,7 +1,8 @@
 // SystemTimer: one window timer of the program, on the GUI thread's TimerClock. Its handler
-// runs from the event queue, so a handler that opens a modal box keeps being called inside the
-// box's nested loop; periods that fall due while the thread is busy merge into one call and
-// are never made up, and the n-th call never comes before n whole periods have passed.
+// runs from the event loop, nested loops included, so a handler that opens a modal box keeps
+// being called inside the box's loop; periods that fall due while the thread is busy merge
+// into one call and are never made up, and the n-th call never comes before n whole periods
+// have passed.
 #pragma once
 
 #include "platform/system/TimerClock.h"
@@ -22,7 +23,8 @@ public:
     // goes through Dispatch. Raises EOutOfResources("Not enough timers available") when no
     // timer can be had: the live-timer limit is reached or the thread runs no event loop.
     SystemTimer(unsigned IntervalMs, std::function<void()> Handler);
-    // Stops the timer; a call already queued is dropped. Safe inside the timer's own handler.
+    // Stops the timer; a call that fell due but is not yet made is dropped. Safe inside the
+    // timer's own handler.
     ~SystemTimer();
 
     SystemTimer(const SystemTimer&) = delete;
