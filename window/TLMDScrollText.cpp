@@ -228,6 +228,10 @@ void TLMDScrollText::DrawCache()
 void TLMDScrollText::StoreLine(const QImage& Drawn, CachedLine& Line)
 {
     Line.Pixels.assign(size_t(Line.Width) * size_t(Line.Height), 0);
+    int inkLeft = Line.Width;
+    int inkRight = -1;
+    int inkTop = Line.Height;
+    int inkBottom = -1;
     for (int y = 0; y < Line.Height; ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(Drawn.constScanLine(y));
         uint8_t* target = Line.Pixels.data() + size_t(y) * size_t(Line.Width);
@@ -244,8 +248,13 @@ void TLMDScrollText::StoreLine(const QImage& Drawn, CachedLine& Line)
                 found = FPalette.insert(FPalette.end(), colour);
             }
             target[x] = uint8_t(found - FPalette.begin());
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y);
         }
     }
+    Line.Ink = inkRight < 0 ? QRect() : QRect(QPoint(Line.Left + inkLeft, inkTop), QPoint(Line.Left + inkRight, inkBottom));
 }
 
 void TLMDScrollText::TakeBackground()
@@ -277,35 +286,46 @@ void TLMDScrollText::PrepareFrame()
         DrawCache();
 }
 
-void TLMDScrollText::ComposeFrame(QImage& Target, QPoint Origin, int Top)
+void TLMDScrollText::ComposeFrame(QImage& Target, QPoint Origin, int Top, const QRect& Area)
 {
     // The caller has made sure that the band's rectangle at Origin lies inside Target, whose
-    // pixels are 32 bits wide.
-    const int width = Width();
-    const int height = Height();
-    const bool copyBackground = FTransparent && FBackground.size() == QSize(width, height);
+    // pixels are 32 bits wide; only Area, in the band's coordinates, is drawn.
+    const QRect area = Area.intersected(QRect(0, 0, Width(), Height()));
+    if (area.isEmpty())
+        return;
+    const bool copyBackground = FTransparent && FBackground.size() == QSize(Width(), Height());
     const QRgb fill = ColorToQColor(Color()).rgb();
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(Target.scanLine(Origin.y() + y)) + Origin.x();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(Target.scanLine(Origin.y() + y)) + Origin.x() + area.left();
         if (copyBackground)
-            std::memcpy(row, FBackground.constScanLine(y), size_t(width) * 4);
+            std::memcpy(row, reinterpret_cast<const QRgb*>(FBackground.constScanLine(y)) + area.left(), size_t(area.width()) * 4);
         else
-            std::fill_n(row, width, fill);
+            std::fill_n(row, area.width(), fill);
     }
     const LineRange inView = LinesInView(Top, FGeometry);
     for (int i = inView.First; i < inView.Last; ++i)
         if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
-            BlendLine(FCache[size_t(i)], LineTop(Top, i, FGeometry), Target, Origin);
+            BlendLine(FCache[size_t(i)], LineTop(Top, i, FGeometry), Target, Origin, area);
 }
 
-void TLMDScrollText::BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin)
+QRect TLMDScrollText::InkAt(int Top) const
+{
+    QRect ink;
+    const LineRange inView = LinesInView(Top, FGeometry);
+    for (int i = inView.First; i < inView.Last; ++i)
+        if (size_t(i) < FCache.size() && !FCache[size_t(i)].Empty())
+            ink |= FCache[size_t(i)].Ink.translated(0, LineTop(Top, i, FGeometry));
+    return ink;
+}
+
+void TLMDScrollText::BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin, const QRect& Area)
 {
     // A covered pixel replaces the frame's pixel, an empty one leaves it.
     const QRgb* palette = FPalette.data();
-    const int rowFirst = std::max(0, Top);
-    const int rowLast = std::min(Height(), Top + Line.Height);
-    const int colFirst = std::max(0, Line.Left);
-    const int colLast = std::min(Width(), Line.Left + Line.Width);
+    const int rowFirst = std::max(Area.top(), Top);
+    const int rowLast = std::min(Area.bottom() + 1, Top + Line.Height);
+    const int colFirst = std::max(Area.left(), Line.Left);
+    const int colLast = std::min(Area.right() + 1, Line.Left + Line.Width);
     for (int y = rowFirst; y < rowLast; ++y) {
         const uint8_t* source = Line.Pixels.data() + size_t(y - Top) * size_t(Line.Width) + (colFirst - Line.Left);
         auto* target = reinterpret_cast<QRgb*>(Target.scanLine(Origin.y() + y)) + Origin.x() + colFirst;
@@ -329,24 +349,31 @@ void TLMDScrollText::Paint(QPainter& Canvas)
         FFrameValid = false;
     }
     if (!FFrameValid || FFrameTop != top) {
-        ComposeFrame(FFrame, QPoint(0, 0), top);
+        ComposeFrame(FFrame, QPoint(0, 0), top, FFrame.rect());
         FFrameTop = top;
         FFrameValid = true;
     }
     FShownTop = top;
     FShownValid = true;
+    FShownAt.reset();
     Canvas.drawImage(0, 0, FFrame);
 }
 
-bool TLMDScrollText::PaintSurface(QImage& Surface, QPoint Origin)
+std::optional<QRect> TLMDScrollText::PaintSurface(QImage& Surface, QPoint Origin)
 {
     if (Width() <= 0 || Height() <= 0)
-        return false;
+        return std::nullopt;
     PrepareFrame();
-    FShownTop = TextTopNow();
+    const int top = TextTopNow();
+    // Where the surface still holds the last frame, the pixels that differ lie where the text
+    // was or where it goes; everywhere else both frames show the background.
+    const bool holdsLastFrame = FShownValid && FShownAt == Origin;
+    const QRect changed = holdsLastFrame ? InkAt(FShownTop) | InkAt(top) : QRect(0, 0, Width(), Height());
+    FShownTop = top;
     FShownValid = true;
-    ComposeFrame(Surface, Origin, FShownTop);
-    return true;
+    FShownAt = Origin;
+    ComposeFrame(Surface, Origin, top, changed);
+    return changed.intersected(QRect(0, 0, Width(), Height()));
 }
 
 QImage TLMDScrollText::Frame()
@@ -354,7 +381,7 @@ QImage TLMDScrollText::Frame()
     PrepareFrame();
     QImage frame(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
     frame.fill(ColorToQColor(Color()));
-    ComposeFrame(frame, QPoint(0, 0), TextTopNow());
+    ComposeFrame(frame, QPoint(0, 0), TextTopNow(), frame.rect());
     return frame;
 }
 

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SystemTimer;
@@ -74,7 +75,7 @@ public:
     int TextTopNow() const;
 
     void Paint(QPainter& Canvas) override;
-    bool PaintSurface(QImage& Surface, QPoint Origin) override;
+    std::optional<QRect> PaintSurface(QImage& Surface, QPoint Origin) override;
     // Every frame fills the whole band: from the background copy, or from Color.
     bool Opaque() const override { return true; }
     void Invalidate() override;
@@ -102,6 +103,7 @@ private:
         int Width = 0;
         int Height = 0;
         int Left = 0;  // the text box's left edge in the band
+        QRect Ink;     // the covered pixels' bounds, in the band's columns and the line's rows
         bool Empty() const { return Pixels.empty(); }
     };
 
@@ -110,10 +112,11 @@ private:
     void DrawCache();
     void TakeBackground();
     void PrepareFrame();
-    void ComposeFrame(QImage& Target, QPoint Origin, int Top);
+    void ComposeFrame(QImage& Target, QPoint Origin, int Top, const QRect& Area);
+    QRect InkAt(int Top) const;
     void FrameChanged();
     void DrawFrameNow();
-    void BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin);
+    void BlendLine(const CachedLine& Line, int Top, QImage& Target, QPoint Origin, const QRect& Area);
     void StoreLine(const QImage& Drawn, CachedLine& Line);
 
     TStringList FLines;
@@ -142,4 +145,7 @@ private:
     // What the screen shows of the band: a step that would show the same is not drawn.
     int FShownTop = 0;
     bool FShownValid = false;
+    // Where the window's surface holds that frame, when it was drawn there by PaintSurface: a
+    // step then draws only where the text was or goes.
+    std::optional<QPoint> FShownAt;
 };

@@ -14,14 +14,14 @@ void TGraphicControl::Repaint()
 {
     if (!Parent() || !Visible())
         return;
-    if (Opaque() && Parent()->PaintOnSurface(*this, FSurfaceRegion))
+    if (Opaque() && Parent()->PaintOnSurface(*this, FSurfaceRegions))
         return;
     Parent()->RepaintRect(BoundsRect());
 }
 
-bool TGraphicControl::PaintSurface(QImage&, QPoint)
+std::optional<QRect> TGraphicControl::PaintSurface(QImage&, QPoint)
 {
-    return false;
+    return std::nullopt;
 }
 
 void TGraphicControl::BoundsChanged()

@@ -4,7 +4,9 @@
 
 #include "platform/controls/TControl.h"
 
-#include <QRegion>
+#include "platform/controls/WindowSurface.h"
+
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -20,11 +22,13 @@ public:
     virtual void Paint(QPainter& Canvas) = 0;
     // Whether Paint covers every pixel of the control, so nothing under it needs painting.
     virtual bool Opaque() const { return false; }
-    // Draws the whole control without a painter into Surface, a 32-bit image of opaque pixels,
-    // with its top-left corner at Origin: what Paint would draw there. An opaque control that
-    // repaints often does so, and Repaint then puts it straight on the window's surface when
-    // nothing covers it; false (the default) leaves every paint to Paint.
-    virtual bool PaintSurface(QImage& Surface, QPoint Origin);
+    // Draws the control without a painter into Surface, a 32-bit image of opaque pixels, with
+    // its top-left corner at Origin, so that the surface shows what Paint would draw there; it
+    // returns the part of the control (in its own coordinates) that changed on the surface. An
+    // opaque control that repaints often does so, and Repaint then puts that part straight on
+    // the window's screen when nothing covers the control; nothing (the default) leaves every
+    // paint to Paint.
+    virtual std::optional<QRect> PaintSurface(QImage& Surface, QPoint Origin);
 
 protected:
     void BoundsChanged() override;
@@ -32,5 +36,5 @@ protected:
 
 private:
     QRect FPaintedBounds;
-    QRegion FSurfaceRegion;  // where Repaint last put the control on the window's surface
+    WindowSurface::FlushRegions FSurfaceRegions;  // what Repaint flushes the control through
 };

@@ -75,7 +75,7 @@ void TWinControl::RepaintRect(const QRect& Rect)
         FWidget->repaint(Rect);
 }
 
-bool TWinControl::PaintOnSurface(TGraphicControl& Control, QRegion& Region)
+bool TWinControl::PaintOnSurface(TGraphicControl& Control, WindowSurface::FlushRegions& Regions)
 {
     if (!FWidget)
         return false;
@@ -90,7 +90,7 @@ bool TWinControl::PaintOnSurface(TGraphicControl& Control, QRegion& Region)
             return false;
     }
     try {
-        return WindowSurface::Paint(*FWidget, bounds, Region,
+        return WindowSurface::Paint(*FWidget, bounds, Regions,
             [&Control](QImage& Surface, QPoint Origin) { return Control.PaintSurface(Surface, Origin); });
     } catch (...) {
         // As from a paint event, the failure goes to the application, and the control is not

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "platform/controls/TControl.h"
+#include "platform/controls/WindowSurface.h"
 
 #include <QImage>
 #include <QPointer>
 #include <vector>
 
 class QPainter;
-class QRegion;
 class QWidget;
 class ControlWidget;
 class TGraphicControl;
@@ -31,8 +31,8 @@ public:
     void InvalidateRect(const QRect& Rect);
     void RepaintRect(const QRect& Rect);
     // Puts Control, an opaque child, on the screen now through its PaintSurface when nothing
-    // covers it; false when it has to be repainted as usual. Region caches its place.
-    bool PaintOnSurface(TGraphicControl& Control, QRegion& Region);
+    // covers it; false when it has to be repainted as usual. Regions are the control's own.
+    bool PaintOnSurface(TGraphicControl& Control, WindowSurface::FlushRegions& Regions);
 
     // What a transparent child at Rect (in this control's client coordinates) shows behind it.
     virtual bool BackgroundAvailable() const { return false; }

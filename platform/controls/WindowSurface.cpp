@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -57,30 +58,44 @@ bool WindowSurface::Uncovered(const QWidget& Widget, const QRect& Rect)
     return true;
 }
 
-bool WindowSurface::Paint(QWidget& Widget, const QRect& Rect, QRegion& Region, const DrawFunction& Draw)
+const QRegion& WindowSurface::FlushRegions::Rows(const QRect& Rect, int Top, int Height)
+{
+    if (Rect != FRect) {
+        FRect = Rect;
+        FByHeight.assign(size_t(std::max(0, Rect.height())) + 1, QRegion());
+    }
+    const QRect rows(Rect.left(), Rect.top() + Top, Rect.width(), Height);
+    QRegion& region = FByHeight.at(size_t(Height));
+    if (region.isEmpty())
+        region = QRegion(rows);
+    else
+        region.translate(0, rows.top() - region.boundingRect().top());  // in place: no new region
+    return region;
+}
+
+bool WindowSurface::Paint(QWidget& Widget, const QRect& Rect, FlushRegions& Regions, const DrawFunction& Draw)
 {
     if (Rect.isEmpty() || !Widget.isVisible() || !Widget.updatesEnabled())
         return false;
     QWidget* window = Widget.window();
     QWindow* handle = window->windowHandle();
     QBackingStore* store = window->backingStore();
-    // A native child between the widget and its window would need a flush of its own.
-    if (!handle || !handle->isExposed() || !store || (&Widget != window && Widget.nativeParentWidget() != window)
-        || !Uncovered(Widget, Rect))
+    // A native child between the widget and its window would need a flush of its own, and the
+    // surface of a translucent window is cleared before each paint: a drawing that changes
+    // only a part of the rectangle needs one that keeps its pixels.
+    if (!handle || !handle->isExposed() || !store || window->testAttribute(Qt::WA_TranslucentBackground)
+        || (&Widget != window && Widget.nativeParentWidget() != window) || !Uncovered(Widget, Rect))
         return false;
     const QRect inWindow(Widget.mapTo(window, Rect.topLeft()), Rect.size());
     if (!QRect(QPoint(0, 0), store->size()).contains(inWindow))
         return false;
-    if (Region.rectCount() != 1 || Region.boundingRect() != inWindow)
-        Region = QRegion(inWindow);
-
-    store->beginPaint(Region);
+    store->beginPaint(Regions.Rows(inWindow, 0, inWindow.height()));
     QPaintDevice* device = store->paintDevice();
-    bool drawn = false;
+    std::optional<QRect> changed;
     std::exception_ptr failure;
     if (device->devType() == QInternal::Image && SurfaceFormat(*static_cast<QImage*>(device))) {
         try {
-            drawn = Draw(*static_cast<QImage*>(device), inWindow.topLeft());
+            changed = Draw(*static_cast<QImage*>(device), inWindow.topLeft());
         } catch (...) {
             failure = std::current_exception();
         }
@@ -88,7 +103,10 @@ bool WindowSurface::Paint(QWidget& Widget, const QRect& Rect, QRegion& Region, c
     store->endPaint();
     if (failure)
         std::rethrow_exception(failure);
-    if (drawn)
-        store->flush(Region, handle);
-    return drawn;
+    if (!changed)
+        return false;
+    const QRect part = changed->intersected(QRect(QPoint(0, 0), Rect.size()));
+    if (!part.isEmpty())
+        store->flush(Regions.Rows(inWindow, part.top(), part.height()), handle);
+    return true;
 }

@@ -8,27 +8,45 @@
 #include <QPoint>
 #include <QRect>
 
+#include <QRegion>
+
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QImage;
-class QRegion;
 class QWidget;
 
 namespace WindowSurface {
 
-// Draws Rect's pixels into Surface with Rect's top-left corner at Origin; false when it
+// The regions a control is flushed through, kept from one frame to the next. The rows that a
+// frame changed are flushed across the control's whole width, so that the region of a height
+// already seen is moved into place instead of built: once each height has come up, a frame
+// builds no region.
+class FlushRegions {
+public:
+    // Rows [Top, Top + Height) of Rect, which is in the window's coordinates.
+    const QRegion& Rows(const QRect& Rect, int Top, int Height);
+
+private:
+    QRect FRect;
+    std::vector<QRegion> FByHeight;
+};
+
+// Draws Rect's pixels into Surface with Rect's top-left corner at Origin, and says which part
+// of Rect (in Rect's own coordinates) now differs from what the surface held; nothing when it
 // cannot draw into a surface of that kind, having drawn nothing.
-using DrawFunction = std::function<bool(QImage& Surface, QPoint Origin)>;
+using DrawFunction = std::function<std::optional<QRect>(QImage& Surface, QPoint Origin)>;
 
 // Whether Rect, in Widget's coordinates, shows on the screen whole: inside every ancestor,
 // under no child of Widget, under no sibling stacked above Widget or one of its ancestors,
 // and clipped by no mask.
 bool Uncovered(const QWidget& Widget, const QRect& Rect);
 
-// Calls Draw with the window's surface, then puts Rect on the screen. Region is the caller's
-// cache of Rect's place in the window, kept between calls so that a frame builds no region of
-// its own. False, with nothing drawn, when the surface cannot be drawn into this way. An
-// exception from Draw ends the paint before it is passed on, and nothing is flushed.
-bool Paint(QWidget& Widget, const QRect& Rect, QRegion& Region, const DrawFunction& Draw);
+// Calls Draw with the window's surface, which keeps its pixels from one paint to the next,
+// then puts the rows of Rect that it changed on the screen, through the caller's Regions.
+// False, with nothing drawn, when the surface cannot be drawn into this way. An exception from
+// Draw ends the paint before it is passed on, and nothing is flushed.
+bool Paint(QWidget& Widget, const QRect& Rect, FlushRegions& Regions, const DrawFunction& Draw);
 
 } // namespace WindowSurface

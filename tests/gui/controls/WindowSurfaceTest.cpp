@@ -87,18 +87,17 @@ TEST(WindowSurfacePaint, DrawsTheRectangleAtItsPlaceInTheWindowAndPutsItOnTheScr
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
 
-    QRegion cache;
+    WindowSurface::FlushRegions cache;
     QPoint origin;
     const bool drawn = WindowSurface::Paint(*host, kRect, cache, [&](QImage& Surface, QPoint Origin) {
         origin = Origin;
         for (int y = 0; y < kRect.height(); ++y)
             for (int x = 0; x < kRect.width(); ++x)
                 Surface.setPixel(Origin.x() + x, Origin.y() + y, qRgb(255, 0, 0));
-        return true;
+        return std::optional(QRect(QPoint(0, 0), kRect.size()));
     });
     ASSERT_TRUE(drawn);
     EXPECT_EQ(origin, QPoint(30, 20));
-    EXPECT_EQ(cache, QRegion(QRect(30, 20, 40, 20)));
     const QImage screen = OnScreen(window);
     for (const QPoint p : {QPoint(30, 20), QPoint(69, 39)})
         EXPECT_EQ(screen.pixel(p), qRgb(255, 0, 0)) << p.x() << "," << p.y();
@@ -107,7 +106,10 @@ TEST(WindowSurfacePaint, DrawsTheRectangleAtItsPlaceInTheWindowAndPutsItOnTheScr
 
     // Covered, hidden, or refused by the drawing: nothing is drawn.
     bool called = false;
-    const auto draw = [&](QImage&, QPoint) { return called = true; };
+    const auto draw = [&](QImage&, QPoint) {
+        called = true;
+        return std::optional(QRect());
+    };
     QWidget* cover = Child(*host, QRect(0, 0, 20, 20));
     EXPECT_FALSE(WindowSurface::Paint(*host, kRect, cache, draw));
     delete cover;
@@ -115,7 +117,24 @@ TEST(WindowSurfacePaint, DrawsTheRectangleAtItsPlaceInTheWindowAndPutsItOnTheScr
     EXPECT_FALSE(WindowSurface::Paint(*host, kRect, cache, draw));
     EXPECT_FALSE(called);
     host->show();
-    EXPECT_FALSE(WindowSurface::Paint(*host, kRect, cache, [](QImage&, QPoint) { return false; }));
+    EXPECT_FALSE(WindowSurface::Paint(*host, kRect, cache, [](QImage&, QPoint) { return std::optional<QRect>(); }));
+    // A translucent window's surface is cleared before each paint: it keeps no pixels to build on.
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    EXPECT_FALSE(WindowSurface::Paint(*host, kRect, cache, draw));
+    EXPECT_FALSE(called);
+}
+
+TEST(WindowSurfaceFlushRegions, MoveTheRegionOfAHeightIntoPlaceAndStartAgainForANewRectangle)
+{
+    WindowSurface::FlushRegions regions;
+    const QRect band(30, 20, 40, 20);
+    const QRegion* five = &regions.Rows(band, 3, 5);
+    EXPECT_EQ(*five, QRegion(QRect(30, 23, 40, 5)));
+    EXPECT_EQ(&regions.Rows(band, 11, 5), five);
+    EXPECT_EQ(*five, QRegion(QRect(30, 31, 40, 5)));
+    EXPECT_EQ(regions.Rows(band, 0, 20), QRegion(band));
+    EXPECT_EQ(regions.Rows(band, 0, 5), QRegion(QRect(30, 20, 40, 5)));
+    EXPECT_EQ(regions.Rows(band.translated(5, 0), 0, 5), QRegion(QRect(35, 20, 40, 5)));
 }
 
 // A graphic control that counts how it was painted, and may fail.
@@ -129,7 +148,7 @@ public:
         ++Painted;
         Canvas.fillRect(QRect(0, 0, Width(), Height()), Qt::blue);
     }
-    bool PaintSurface(QImage& Surface, QPoint Origin) override
+    std::optional<QRect> PaintSurface(QImage& Surface, QPoint Origin) override
     {
         ++Surfaced;
         if (Fail)
@@ -137,7 +156,7 @@ public:
         for (int y = 0; y < Height(); ++y)
             for (int x = 0; x < Width(); ++x)
                 Surface.setPixel(Origin.x() + x, Origin.y() + y, qRgb(0, 0, 255));
-        return true;
+        return QRect(0, 0, Width(), Height());
     }
     int Painted = 0;
     int Surfaced = 0;

@@ -51,9 +51,9 @@ TEST_F(SteadyStateTest, TimerDeliveriesAllocateNothing)
     EXPECT_EQ(counter.Count(), 0u) << "over " << fast - fastBefore << " and " << slow << " deliveries";
 }
 
-// A band step that moves its text by no whole pixel allocates nothing; one that draws puts its
-// rectangle straight on the window's surface and allocates no more than the platform's own
-// flush of that rectangle does, measured in the same run: what the band composes, it composes
+// A band step that moves its text by no whole pixel allocates nothing; one that draws puts the
+// rows it changed straight on the window's surface and allocates no more than the platform's
+// own flush of a rectangle does, measured in the same run: what the band composes, it composes
 // in memory it already holds, and no paint event is made.
 TEST_F(SteadyStateTest, BandStepsAllocateNothingOfTheirOwn)
 {
@@ -64,7 +64,9 @@ TEST_F(SteadyStateTest, BandStepsAllocateNothingOfTheirOwn)
     QWidget* panel = form.Form().LMDPanelFill2->Widget();
     for (TLMDScrollText* band : {form.Form().LMDScrollText4, form.Form().LMDScrollText3}) {
         SCOPED_TRACE(band->Name());
-        for (int i = 0; i < 50; ++i)
+        // A whole pass first: the steps counted below show frames the pass showed already, so
+        // every height of changed rows that they flush has come up once.
+        for (int i = 0; i <= band->Steps(); ++i)
             band->TimerStep();
         RealForm::Flush();
 
