@@ -2,7 +2,6 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
-#include "platform/graphics/BmpDecoder.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -56,23 +55,21 @@ void TLMDPanelFill::SetCaption(const std::string& Value)
     if (Value == FCaption)
         return;
     FCaption = Value;
-    if (!Loading())
-        Render();
     Invalidate();
 }
 
 void TLMDPanelFill::Loaded()
 {
     TWinControl::Loaded();
-    Render();
+    FPicture = FFillObject.Bitmap().Image();
 }
 
 void TLMDPanelFill::PictureChanged()
 {
-    // The stored picture arrives while the stream is read; the end of loading renders it.
+    // The stored picture arrives while the stream is read; the end of loading takes it.
     if (Loading())
         return;
-    Render();
+    FPicture = FFillObject.Bitmap().Image();
     Invalidate();
     Repaint();
     NotifyChildrenBackgroundChanged();
@@ -80,13 +77,21 @@ void TLMDPanelFill::PictureChanged()
 
 void TLMDPanelFill::BoundsChanged()
 {
-    const QSize oldSize = FRendered.size();
     TWinControl::BoundsChanged();
     if (Loading())
         return;
-    if (!FRendered.isNull() && oldSize != QSize(Width(), Height()))
-        Render();
     NotifyChildrenBackgroundChanged();
+}
+
+bool TLMDPanelFill::BackgroundAvailable() const
+{
+    return FFillObject.Style != sfBitmap || !FPicture.isNull();
+}
+
+QRect TLMDPanelFill::Inner() const
+{
+    const int frame = FBevel.Width();
+    return QRect(0, 0, Width(), Height()).adjusted(frame, frame, -frame, -frame);
 }
 
 QRect TLMDPanelFill::PictureRect(QSize Picture, const QRect& Inner) const
@@ -106,59 +111,55 @@ QRect TLMDPanelFill::PictureRect(QSize Picture, const QRect& Inner) const
     return QRect(QPoint(x + FFillObject.OffsetX, y + FFillObject.OffsetY), Picture);
 }
 
-void TLMDPanelFill::Render()
-{
-    const TBitmap& picture = FFillObject.Bitmap();
-    if (FFillObject.Style == sfBitmap && picture.Empty()) {
-        FRendered = QImage();
-        return;
-    }
-    // The surface is bounded as a decoded picture is: a panel the form description makes
-    // absurdly large is refused, not allocated. Drawn again into the image it already has when
-    // the size is the same: a new picture then costs no second copy of the panel.
-    const QSize size(std::max(1, Width()), std::max(1, Height()));
-    if (uint64_t(size.width()) * uint64_t(size.height()) * 4 > kMaxBmpPixelBytes)
-        throw EOutOfResources("Out of system resources");
-    if (FRendered.size() != size)
-        FRendered = QImage(size, QImage::Format_RGB32);
-    FRendered.fill(ColorToQColor(Color()));
-    QPainter painter(&FRendered);
-    const int frame = FBevel.Width();
-    const QRect inner = QRect(0, 0, Width(), Height()).adjusted(frame, frame, -frame, -frame);
-    painter.setClipRect(inner);
-    if (FFillObject.Style == sfBitmap) {
-        const QImage& image = picture.Image();
-        switch (FFillObject.TileMode) {
-        case tmNone: painter.drawImage(PictureRect(image.size(), inner).topLeft(), image); break;
-        case tmCenter: painter.drawImage(inner.center() - QPoint(image.width() / 2, image.height() / 2), image); break;
-        case tmStretch: painter.drawImage(inner, image); break;
-        case tmTile: painter.drawTiledPixmap(inner, QPixmap::fromImage(image)); break;
-        }
-    }
-    painter.setClipping(false);
-    if (FBevel.StyleOuter != bvNone)
-        qDrawShadePanel(&painter, 0, 0, Width(), Height(), Widget()->palette(), FBevel.StyleOuter == bvLowered, FBevel.WidthOuter);
-    if (!FCaption.empty()) {
-        painter.setFont(QFontFromFont(Font()));
-        painter.setPen(ColorToQColor(Font().Color()));
-        painter.drawText(inner, Qt::AlignCenter, QStringFromCp1252(FCaption));
-    }
-}
-
-QImage TLMDPanelFill::BackgroundArea(const QRect& Rect) const
-{
-    if (FRendered.isNull())
-        return TWinControl::BackgroundArea(Rect);
-    return FRendered.copy(Rect);
-}
-
 void TLMDPanelFill::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
-    if (FRendered.isNull()) {
-        Painter.fillRect(Area, ColorToQColor(Color()));
+    DrawColour(Painter, Area);
+    // A bitmap fill without a picture shows the colour alone: no frame, no caption.
+    if (!BackgroundAvailable())
         return;
+    Painter.save();
+    Painter.setClipRect(Area, Qt::IntersectClip);
+    DrawPicture(Painter);
+    DrawBevel(Painter);
+    DrawCaption(Painter);
+    Painter.restore();
+}
+
+void TLMDPanelFill::DrawColour(QPainter& Painter, const QRect& Area) const
+{
+    Painter.fillRect(Area, ColorToQColor(Color()));
+}
+
+void TLMDPanelFill::DrawPicture(QPainter& Painter) const
+{
+    if (FFillObject.Style != sfBitmap)
+        return;
+    const QImage& image = FPicture;
+    const QRect inner = Inner();
+    Painter.save();
+    Painter.setClipRect(inner, Qt::IntersectClip);
+    switch (FFillObject.TileMode) {
+    case tmNone: Painter.drawImage(PictureRect(image.size(), inner).topLeft(), image); break;
+    case tmCenter: Painter.drawImage(inner.center() - QPoint(image.width() / 2, image.height() / 2), image); break;
+    case tmStretch: Painter.drawImage(inner, image); break;
+    case tmTile: Painter.drawTiledPixmap(inner, QPixmap::fromImage(image)); break;
     }
-    Painter.drawImage(Area.topLeft(), FRendered, Area);
+    Painter.restore();
+}
+
+void TLMDPanelFill::DrawBevel(QPainter& Painter) const
+{
+    if (FBevel.StyleOuter != bvNone)
+        qDrawShadePanel(&Painter, 0, 0, Width(), Height(), Widget()->palette(), FBevel.StyleOuter == bvLowered, FBevel.WidthOuter);
+}
+
+void TLMDPanelFill::DrawCaption(QPainter& Painter) const
+{
+    if (FCaption.empty())
+        return;
+    Painter.setFont(QFontFromFont(Font()));
+    Painter.setPen(ColorToQColor(Font().Color()));
+    Painter.drawText(Inner(), Qt::AlignCenter, QStringFromCp1252(FCaption));
 }
 
 const PropertyTable& TLMDPanelFill::Properties()
