@@ -4,9 +4,9 @@
 #include "platform/classes/Cp1252.h"
 #include "platform/classes/FormStreamReader.h"
 #include "platform/controls/FormWindow.h"
+#include "platform/controls/ResourceBytes.h"
 #include "platform/system/Dispatch.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -157,11 +157,11 @@ void TCustomForm::ReadFormDescription()
         return;
     }
     const QString name = QStringLiteral(":/") + QString::fromLatin1(ClassName()).toUpper();
-    QFile resource(name);
-    if (!resource.open(QIODevice::ReadOnly))
+    // Read once: its pages go back to the system when it is done with.
+    const ResourceBytes resource(name);
+    if (!resource.Found())
         throw EReadError("Resource " + name.mid(2).toStdString() + " not found");
-    const QByteArray bytes = resource.readAll();
-    FormStreamReader().ReadRoot(*this, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+    FormStreamReader().ReadRoot(*this, resource.Bytes());
 }
 
 void TCustomForm::Loaded()
