@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <qdrawutil.h>
 
+#include <memory>
+
 namespace {
 
 const PropertyTable& BitmapProperties()
@@ -109,6 +111,35 @@ QRect TLMDPanelFill::PictureRect(QSize Picture, const QRect& Inner) const
     default: break;
     }
     return QRect(QPoint(x + FFillObject.OffsetX, y + FFillObject.OffsetY), Picture);
+}
+
+QRect TLMDPanelFill::PictureOnlyRect() const
+{
+    // Where the picture is drawn unscaled and nothing is drawn over it, the panel's pixels are
+    // the picture's own.
+    if (FFillObject.Style != sfBitmap || FFillObject.TileMode != tmNone || !FCaption.empty()
+        || FPicture.format() != QImage::Format_RGB32)
+        return QRect();
+    const QRect inner = Inner();
+    return PictureRect(FPicture.size(), inner).intersected(inner);
+}
+
+QImage TLMDPanelFill::BackgroundArea(const QRect& Rect) const
+{
+    // A child that lies wholly on the picture is lent the picture's own pixels, not a copy:
+    // the image it is given keeps the picture alive for as long as the child holds it.
+    const QRect picture = PictureOnlyRect();
+    if (Rect.isEmpty() || !picture.contains(Rect))
+        return TWinControl::BackgroundArea(Rect);
+    auto owner = std::make_unique<QImage>(FPicture);
+    const QPoint at = Rect.topLeft() - PictureRect(FPicture.size(), Inner()).topLeft();
+    const uchar* bits = owner->constScanLine(at.y()) + ptrdiff_t(at.x()) * 4;
+    QImage lent(bits, Rect.width(), Rect.height(), owner->bytesPerLine(), QImage::Format_RGB32,
+        [](void* Owner) { delete static_cast<QImage*>(Owner); }, owner.get());
+    if (lent.isNull())
+        return TWinControl::BackgroundArea(Rect);
+    owner.release();
+    return lent;
 }
 
 void TLMDPanelFill::PaintWindow(QPainter& Painter, const QRect& Area) const

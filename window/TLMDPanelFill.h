@@ -48,6 +48,7 @@ public:
 
     // False while a bitmap fill has no picture: the panel then shows its colour alone.
     bool BackgroundAvailable() const override;
+    QImage BackgroundArea(const QRect& Rect) const override;
 
     void Loaded() override;
 
@@ -61,6 +62,7 @@ private:
     void PictureChanged();
     QRect PictureRect(QSize Picture, const QRect& Inner) const;
     QRect Inner() const;
+    QRect PictureOnlyRect() const;
     void DrawColour(QPainter& Painter, const QRect& Area) const;
     void DrawPicture(QPainter& Painter) const;
     void DrawBevel(QPainter& Painter) const;
