@@ -72,9 +72,19 @@ void TLMDPanelFill::PictureChanged()
     if (Loading())
         return;
     FPicture = FFillObject.Bitmap().Image();
-    Invalidate();
-    Repaint();
+    RepaintInStripes();
     NotifyChildrenBackgroundChanged();
+}
+
+void TLMDPanelFill::RepaintInStripes()
+{
+    // The new picture is shown at once, a few rows at a time. Without a shared memory segment
+    // the pixels of each repaint travel to the X server through a buffer that keeps its
+    // largest size for good; stripes keep it at the size a band's frame needs anyway.
+    constexpr int kStripeBytes = 64 * 1024;
+    const int rows = std::max(1, kStripeBytes / std::max(1, Width() * 4));
+    for (int y = 0; y < Height(); y += rows)
+        RepaintRect(QRect(0, y, Width(), std::min(rows, Height() - y)));
 }
 
 void TLMDPanelFill::BoundsChanged()

@@ -60,6 +60,7 @@ protected:
 
 private:
     void PictureChanged();
+    void RepaintInStripes();
     QRect PictureRect(QSize Picture, const QRect& Inner) const;
     QRect Inner() const;
     QRect PictureOnlyRect() const;
