@@ -76,7 +76,8 @@ void TCustomForm::ScrollWhenNeeded()
     FScrollArea->viewport()->setAutoFillBackground(true);
     FScrollArea->setWidget(Widget());
     Widget()->show();
-    FWindow->layout()->replaceWidget(FViewport, FScrollArea);
+    // The layout hands back the viewport's item, which is the caller's to delete.
+    delete FWindow->layout()->replaceWidget(FViewport, FScrollArea);
     delete FViewport;
     FScrollArea->show();
     const auto moved = [this] { Dispatch([this] { NotifyChildrenBackgroundChanged(); }); };
