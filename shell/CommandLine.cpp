@@ -14,20 +14,18 @@ constexpr std::string_view kHelp =
     "  vestra_Flyer_Blue_Green_worldLOGO.bmp  the picture from second 130\n"
     "Other arguments are ignored. See vestra-promo(1).\n";
 
+constexpr std::string_view kVersion = "vestra-promo " VP_VERSION "\n";
+
 } // namespace
 
-std::optional<int> AnswerInfoOption(std::span<const char* const> Arguments, std::ostream& Out)
+std::optional<std::string_view> InfoOptionText(std::span<const char* const> Arguments)
 {
     for (const char* argument : Arguments) {
         const std::string_view option = argument;
-        if (option == "--help") {
-            Out << kHelp;
-            return 0;
-        }
-        if (option == "--version") {
-            Out << "vestra-promo " VP_VERSION "\n";
-            return 0;
-        }
+        if (option == "--help")
+            return kHelp;
+        if (option == "--version")
+            return kVersion;
     }
     return std::nullopt;
 }

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string_view>
 
-// Prints the help or the version to Out when Arguments (without the program name) ask for
-// either, and returns the exit code; nothing when the show is to run.
-std::optional<int> AnswerInfoOption(std::span<const char* const> Arguments, std::ostream& Out);
+// The help or the version text when Arguments (without the program name) ask for either, to
+// be printed before the program ends with exit code 0; nothing when the show is to run.
+std::optional<std::string_view> InfoOptionText(std::span<const char* const> Arguments);

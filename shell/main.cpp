@@ -8,12 +8,17 @@
 #include "window/Unit1.h"
 
 #include <QApplication>
-#include <iostream>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
-    if (const auto exitCode = AnswerInfoOption(std::span(argv + 1, size_t(argc - 1)), std::cout))
-        return *exitCode;
+    // Written with stdio: the show has no other use for iostreams, whose set-up in every unit
+    // that includes them builds the whole locale for nothing.
+    if (const auto text = InfoOptionText(std::span(argv + 1, size_t(argc - 1)))) {
+        std::fwrite(text->data(), 1, text->size(), stdout);
+        return 0;
+    }
     ChooseQtPlatform();
     ChooseEventDispatcher();
     ChooseXPixelTransfer();

@@ -2,11 +2,12 @@
 
 #include "platform/classes/ClassRegistry.h"
 #include "platform/classes/Cp1252.h"
-#include "platform/graphics/BmpDecoder.h"
 
 #include <QPainter>
 #include <QWidget>
 #include <qdrawutil.h>
+
+#include <memory>
 
 namespace {
 
@@ -56,37 +57,53 @@ void TLMDPanelFill::SetCaption(const std::string& Value)
     if (Value == FCaption)
         return;
     FCaption = Value;
-    if (!Loading())
-        Render();
     Invalidate();
 }
 
 void TLMDPanelFill::Loaded()
 {
     TWinControl::Loaded();
-    Render();
+    FPicture = FFillObject.Bitmap().Image();
 }
 
 void TLMDPanelFill::PictureChanged()
 {
-    // The stored picture arrives while the stream is read; the end of loading renders it.
+    // The stored picture arrives while the stream is read; the end of loading takes it.
     if (Loading())
         return;
-    Render();
-    Invalidate();
-    Repaint();
+    FPicture = FFillObject.Bitmap().Image();
+    RepaintInStripes();
     NotifyChildrenBackgroundChanged();
+}
+
+void TLMDPanelFill::RepaintInStripes()
+{
+    // The new picture is shown at once, a few rows at a time. Without a shared memory segment
+    // the pixels of each repaint travel to the X server through a buffer that keeps its
+    // largest size for good; stripes keep it at the size a band's frame needs anyway.
+    constexpr int kStripeBytes = 64 * 1024;
+    const int rows = std::max(1, kStripeBytes / std::max(1, Width() * 4));
+    for (int y = 0; y < Height(); y += rows)
+        RepaintRect(QRect(0, y, Width(), std::min(rows, Height() - y)));
 }
 
 void TLMDPanelFill::BoundsChanged()
 {
-    const QSize oldSize = FRendered.size();
     TWinControl::BoundsChanged();
     if (Loading())
         return;
-    if (!FRendered.isNull() && oldSize != QSize(Width(), Height()))
-        Render();
     NotifyChildrenBackgroundChanged();
+}
+
+bool TLMDPanelFill::BackgroundAvailable() const
+{
+    return FFillObject.Style != sfBitmap || !FPicture.isNull();
+}
+
+QRect TLMDPanelFill::Inner() const
+{
+    const int frame = FBevel.Width();
+    return QRect(0, 0, Width(), Height()).adjusted(frame, frame, -frame, -frame);
 }
 
 QRect TLMDPanelFill::PictureRect(QSize Picture, const QRect& Inner) const
@@ -106,59 +123,84 @@ QRect TLMDPanelFill::PictureRect(QSize Picture, const QRect& Inner) const
     return QRect(QPoint(x + FFillObject.OffsetX, y + FFillObject.OffsetY), Picture);
 }
 
-void TLMDPanelFill::Render()
+QRect TLMDPanelFill::PictureOnlyRect() const
 {
-    const TBitmap& picture = FFillObject.Bitmap();
-    if (FFillObject.Style == sfBitmap && picture.Empty()) {
-        FRendered = QImage();
-        return;
-    }
-    // The surface is bounded as a decoded picture is: a panel the form description makes
-    // absurdly large is refused, not allocated. Drawn again into the image it already has when
-    // the size is the same: a new picture then costs no second copy of the panel.
-    const QSize size(std::max(1, Width()), std::max(1, Height()));
-    if (uint64_t(size.width()) * uint64_t(size.height()) * 4 > kMaxBmpPixelBytes)
-        throw EOutOfResources("Out of system resources");
-    if (FRendered.size() != size)
-        FRendered = QImage(size, QImage::Format_RGB32);
-    FRendered.fill(ColorToQColor(Color()));
-    QPainter painter(&FRendered);
-    const int frame = FBevel.Width();
-    const QRect inner = QRect(0, 0, Width(), Height()).adjusted(frame, frame, -frame, -frame);
-    painter.setClipRect(inner);
-    if (FFillObject.Style == sfBitmap) {
-        const QImage& image = picture.Image();
-        switch (FFillObject.TileMode) {
-        case tmNone: painter.drawImage(PictureRect(image.size(), inner).topLeft(), image); break;
-        case tmCenter: painter.drawImage(inner.center() - QPoint(image.width() / 2, image.height() / 2), image); break;
-        case tmStretch: painter.drawImage(inner, image); break;
-        case tmTile: painter.drawTiledPixmap(inner, QPixmap::fromImage(image)); break;
-        }
-    }
-    painter.setClipping(false);
-    if (FBevel.StyleOuter != bvNone)
-        qDrawShadePanel(&painter, 0, 0, Width(), Height(), Widget()->palette(), FBevel.StyleOuter == bvLowered, FBevel.WidthOuter);
-    if (!FCaption.empty()) {
-        painter.setFont(QFontFromFont(Font()));
-        painter.setPen(ColorToQColor(Font().Color()));
-        painter.drawText(inner, Qt::AlignCenter, QStringFromCp1252(FCaption));
-    }
+    // Where the picture is drawn unscaled and nothing is drawn over it, the panel's pixels are
+    // the picture's own.
+    if (FFillObject.Style != sfBitmap || FFillObject.TileMode != tmNone || !FCaption.empty()
+        || FPicture.format() != QImage::Format_RGB32)
+        return QRect();
+    const QRect inner = Inner();
+    return PictureRect(FPicture.size(), inner).intersected(inner);
 }
 
 QImage TLMDPanelFill::BackgroundArea(const QRect& Rect) const
 {
-    if (FRendered.isNull())
+    // A child that lies wholly on the picture is lent the picture's own pixels, not a copy:
+    // the image it is given keeps the picture alive for as long as the child holds it.
+    const QRect picture = PictureOnlyRect();
+    if (Rect.isEmpty() || !picture.contains(Rect))
         return TWinControl::BackgroundArea(Rect);
-    return FRendered.copy(Rect);
+    auto owner = std::make_unique<QImage>(FPicture);
+    const QPoint at = Rect.topLeft() - PictureRect(FPicture.size(), Inner()).topLeft();
+    const uchar* bits = owner->constScanLine(at.y()) + ptrdiff_t(at.x()) * 4;
+    QImage lent(bits, Rect.width(), Rect.height(), owner->bytesPerLine(), QImage::Format_RGB32,
+        [](void* Owner) { delete static_cast<QImage*>(Owner); }, owner.get());
+    if (lent.isNull())
+        return TWinControl::BackgroundArea(Rect);
+    owner.release();
+    return lent;
 }
 
 void TLMDPanelFill::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
-    if (FRendered.isNull()) {
-        Painter.fillRect(Area, ColorToQColor(Color()));
+    DrawColour(Painter, Area);
+    // A bitmap fill without a picture shows the colour alone: no frame, no caption.
+    if (!BackgroundAvailable())
         return;
+    Painter.save();
+    Painter.setClipRect(Area, Qt::IntersectClip);
+    DrawPicture(Painter);
+    DrawBevel(Painter);
+    DrawCaption(Painter);
+    Painter.restore();
+}
+
+void TLMDPanelFill::DrawColour(QPainter& Painter, const QRect& Area) const
+{
+    Painter.fillRect(Area, ColorToQColor(Color()));
+}
+
+void TLMDPanelFill::DrawPicture(QPainter& Painter) const
+{
+    if (FFillObject.Style != sfBitmap)
+        return;
+    const QImage& image = FPicture;
+    const QRect inner = Inner();
+    Painter.save();
+    Painter.setClipRect(inner, Qt::IntersectClip);
+    switch (FFillObject.TileMode) {
+    case tmNone: Painter.drawImage(PictureRect(image.size(), inner).topLeft(), image); break;
+    case tmCenter: Painter.drawImage(inner.center() - QPoint(image.width() / 2, image.height() / 2), image); break;
+    case tmStretch: Painter.drawImage(inner, image); break;
+    case tmTile: Painter.drawTiledPixmap(inner, QPixmap::fromImage(image)); break;
     }
-    Painter.drawImage(Area.topLeft(), FRendered, Area);
+    Painter.restore();
+}
+
+void TLMDPanelFill::DrawBevel(QPainter& Painter) const
+{
+    if (FBevel.StyleOuter != bvNone)
+        qDrawShadePanel(&Painter, 0, 0, Width(), Height(), Widget()->palette(), FBevel.StyleOuter == bvLowered, FBevel.WidthOuter);
+}
+
+void TLMDPanelFill::DrawCaption(QPainter& Painter) const
+{
+    if (FCaption.empty())
+        return;
+    Painter.setFont(QFontFromFont(Font()));
+    Painter.setPen(ColorToQColor(Font().Color()));
+    Painter.drawText(Inner(), Qt::AlignCenter, QStringFromCp1252(FCaption));
 }
 
 const PropertyTable& TLMDPanelFill::Properties()

@@ -1,6 +1,7 @@
 // TLMDPanelFill: a windowed panel that shows its fill bitmap and lends it to its children.
-// The fill is composed once per picture change into a panel-sized image; every paint, and
-// every child's background, is a plain copy out of that image.
+// The fill is drawn afresh for each paint and for each child's background, from the picture the
+// bitmap last announced: panel paints are rare (an expose, a new picture), and the picture's
+// pixels are then held once, shared with the bitmap, instead of once more as a composed copy.
 #pragma once
 
 #include "platform/controls/TWinControl.h"
@@ -45,10 +46,8 @@ public:
     void SetTabOrder(int Value) { FTabOrder = Value; }
     int TabOrder() const { return FTabOrder; }
 
-    // The composed fill; null while the picture is empty at rendering time.
-    const QImage& RenderedImage() const { return FRendered; }
-
-    bool BackgroundAvailable() const override { return !FRendered.isNull(); }
+    // False while a bitmap fill has no picture: the panel then shows its colour alone.
+    bool BackgroundAvailable() const override;
     QImage BackgroundArea(const QRect& Rect) const override;
 
     void Loaded() override;
@@ -60,13 +59,21 @@ protected:
     void BoundsChanged() override;
 
 private:
-    void Render();
     void PictureChanged();
+    void RepaintInStripes();
     QRect PictureRect(QSize Picture, const QRect& Inner) const;
+    QRect Inner() const;
+    QRect PictureOnlyRect() const;
+    void DrawColour(QPainter& Painter, const QRect& Area) const;
+    void DrawPicture(QPainter& Painter) const;
+    void DrawBevel(QPainter& Painter) const;
+    void DrawCaption(QPainter& Painter) const;
 
     TLMDFillObject FFillObject;
     TLMDBevel FBevel;
     std::string FCaption;
     int FTabOrder = -1;
-    QImage FRendered;
+    // The bitmap's picture as of its last change notice: a load that empties the bitmap
+    // without one leaves the panel showing what it showed.
+    QImage FPicture;
 };

@@ -4,9 +4,9 @@
 #include "platform/classes/Cp1252.h"
 #include "platform/classes/FormStreamReader.h"
 #include "platform/controls/FormWindow.h"
+#include "platform/controls/ResourceBytes.h"
 #include "platform/system/Dispatch.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -38,17 +38,14 @@ TCustomForm::TCustomForm(TComponent* AOwner)
     SetVisible(false);
     auto* layout = new QVBoxLayout(FWindow.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    FScrollArea = new QScrollArea(FWindow.get());
-    FScrollArea->setFrameShape(QFrame::NoFrame);
-    FScrollArea->setWidgetResizable(false);
-    FScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FScrollArea->viewport()->setAutoFillBackground(true);
-    FScrollArea->setWidget(Widget());
+    // The client area is a plain viewport until the controls no longer fit in it: a scroll
+    // area, its scroll bars and their style code cost memory that a form that fits never uses.
+    FViewport = new QWidget(FWindow.get());
+    FViewport->setAutoFillBackground(true);
+    Widget()->setParent(FViewport);
+    Widget()->setAutoFillBackground(true);
     Widget()->show();
-    layout->addWidget(FScrollArea);
-    const auto moved = [this] { Dispatch([this] { NotifyChildrenBackgroundChanged(); }); };
-    QObject::connect(FScrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
-    QObject::connect(FScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
+    layout->addWidget(FViewport);
     ColorChanged();
 }
 
@@ -58,6 +55,35 @@ TCustomForm::~TCustomForm()
     DestroyComponents();
     if (FScrollArea)
         FScrollArea->takeWidget();
+}
+
+QWidget* TCustomForm::Viewport() const
+{
+    return FScrollArea ? FScrollArea->viewport() : FViewport.data();
+}
+
+void TCustomForm::ScrollWhenNeeded()
+{
+    if (FScrollArea || !FWindow->isVisible())
+        return;
+    const QSize range = Widget()->size();
+    if (range.width() <= FViewport->width() && range.height() <= FViewport->height())
+        return;
+    FScrollArea = new QScrollArea(FWindow.get());
+    FScrollArea->setFrameShape(QFrame::NoFrame);
+    FScrollArea->setWidgetResizable(false);
+    FScrollArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FScrollArea->viewport()->setAutoFillBackground(true);
+    FScrollArea->setWidget(Widget());
+    Widget()->show();
+    // The layout hands back the viewport's item, which is the caller's to delete.
+    delete FWindow->layout()->replaceWidget(FViewport, FScrollArea);
+    delete FViewport;
+    FScrollArea->show();
+    const auto moved = [this] { Dispatch([this] { NotifyChildrenBackgroundChanged(); }); };
+    QObject::connect(FScrollArea->horizontalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
+    QObject::connect(FScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, FWindow.get(), moved);
+    ColorChanged();
 }
 
 void TCustomForm::SetCaption(const std::string& Value)
@@ -157,11 +183,11 @@ void TCustomForm::ReadFormDescription()
         return;
     }
     const QString name = QStringLiteral(":/") + QString::fromLatin1(ClassName()).toUpper();
-    QFile resource(name);
-    if (!resource.open(QIODevice::ReadOnly))
+    // Read once: its pages go back to the system when it is done with.
+    const ResourceBytes resource(name);
+    if (!resource.Found())
         throw EReadError("Resource " + name.mid(2).toStdString() + " not found");
-    const QByteArray bytes = resource.readAll();
-    FormStreamReader().ReadRoot(*this, std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
+    FormStreamReader().ReadRoot(*this, resource.Bytes());
 }
 
 void TCustomForm::Loaded()
@@ -203,6 +229,7 @@ QSize TCustomForm::ScrollRange() const
 void TCustomForm::UpdateScrollRange()
 {
     Widget()->resize(ScrollRange());
+    ScrollWhenNeeded();
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
@@ -226,6 +253,7 @@ void TCustomForm::WindowMapped()
 {
     if (!FWindow->windowHandle() || !FWindow->isVisible())
         return;
+    ScrollWhenNeeded();
     // The user or the window manager may have changed the state: a minimised window that is
     // restored comes back in its designed normal state.
     const Qt::WindowStates state = FWindow->windowState();
@@ -241,7 +269,7 @@ void TCustomForm::WindowMapped()
 void TCustomForm::Invalidate()
 {
     TWinControl::Invalidate();
-    FScrollArea->viewport()->update();
+    Viewport()->update();
 }
 
 void TCustomForm::PaintWindow(QPainter& Painter, const QRect& Area) const
@@ -251,9 +279,9 @@ void TCustomForm::PaintWindow(QPainter& Painter, const QRect& Area) const
 
 void TCustomForm::ColorChanged()
 {
-    QPalette palette = FScrollArea->viewport()->palette();
+    QPalette palette = Viewport()->palette();
     palette.setColor(QPalette::Window, ColorToQColor(Color()));
-    FScrollArea->viewport()->setPalette(palette);
+    Viewport()->setPalette(palette);
     TWinControl::ColorChanged();
 }
 

@@ -84,10 +84,13 @@ private:
     friend class FormWindow;
     void PlaceWindow();
     void UpdateScrollRange();
+    void ScrollWhenNeeded();
+    QWidget* Viewport() const;
     void ScaleForTextSize();
     void WindowMapped();
 
     std::unique_ptr<FormWindow> FWindow;
+    QPointer<QWidget> FViewport;
     QPointer<QScrollArea> FScrollArea;
     std::string FCaption;
     bool FDoubleBuffered = false;

@@ -72,7 +72,7 @@ void TopBandCopy(benchmark::State& State) { CopyBytes(State, 399 * 25 * 4); }
 void TopBandCompose(benchmark::State& State) { ComposeFrame(State, &TForm1::LMDScrollText3, 21); }
 
 // The panel's own content, without the bands: PaintWindow is what the panel draws for each
-// paint request, a copy out of its rendered picture.
+// paint request, drawn from its picture.
 class PanelPainter : public TLMDPanelFill {
 public:
     static void Paint(TLMDPanelFill& Panel, QPainter& Painter, const QRect& Area)

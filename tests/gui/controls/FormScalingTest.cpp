@@ -2,6 +2,9 @@
 #include "shell/TApplication.h"
 #include "window/Unit1.h"
 
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,4 +56,30 @@ TEST(FormScaling, ALargerTextSizeScalesEveryControlAndItsOwnFont)
     EXPECT_EQ(Form1->LMDScrollText3->Font().Height(), scaled(-15));
     EXPECT_EQ(Form1->LMDScrollText4->Font().Height(), scaled(-12));
     EXPECT_EQ(QRect(Form1->Left(), Form1->Top(), Form1->Width(), Form1->Height()), QRect(172, 191, 762, 222));
+}
+
+// AutoScroll: scroll bars come in only when the controls no longer fit in the client area.
+TEST(FormScaling, ScrollBarsAppearOnlyWhenTheControlsDoNotFit)
+{
+    for (const int ppi : {96, 144}) {
+        SCOPED_TRACE(ppi);
+        FormAt form(ppi);
+        Form1->Show();
+        QCoreApplication::processEvents();
+        const QWidget* window = Form1->Window();
+        const QSize client = window->size();
+        const QSize range = Form1->ScrollRange();
+        const bool fits = range.width() <= client.width() && range.height() <= client.height();
+        EXPECT_EQ(fits, ppi == 96) << "range " << range.width() << "x" << range.height();
+        const auto* area = window->findChild<QScrollArea*>();
+        EXPECT_EQ(area != nullptr, !fits);
+        if (area) {
+            EXPECT_EQ(area->widget(), Form1->Widget());
+            EXPECT_TRUE(area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible());
+        } else {
+            EXPECT_EQ(Form1->Widget()->mapTo(window, QPoint(0, 0)), QPoint(0, 0));
+            EXPECT_EQ(Form1->Widget()->size(), range);
+        }
+        EXPECT_TRUE(Form1->Widget()->isVisible());
+    }
 }

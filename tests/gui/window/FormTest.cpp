@@ -149,7 +149,7 @@ TEST_F(RealFormTest, ThePanelAndTimerSettingsArrive)
     EXPECT_TRUE(panel.Caption().empty());
     EXPECT_EQ(panel.FillObject().Bitmap().Width(), 745);
     EXPECT_EQ(panel.FillObject().Bitmap().Height(), 188);
-    EXPECT_EQ(panel.RenderedImage().size(), QSize(743, 187));
+    EXPECT_TRUE(panel.BackgroundAvailable());
 
     const TTimer& timer = *F.Form().Timer1;
     EXPECT_EQ(timer.Interval(), 1000u);

@@ -143,6 +143,28 @@ TEST_F(PaintTest, AFailedLoadAndAZeroLengthLoadChangeNoPixel)
     EXPECT_SAME_PIXELS(RealForm::OnScreenPanel(), before);
 }
 
+TEST_F(PaintTest, ABandIsLentThePicturesPixelsAndTheyOutliveAPictureChange)
+{
+    TLMDPanelFill& panel = *Form1->LMDPanelFill2;
+    const QRect band = Form1->LMDScrollText4->BoundsRect();
+    const QImage lent = panel.BackgroundArea(band);
+    const QImage& picture = panel.FillObject().Bitmap().Image();
+    EXPECT_EQ(lent.constBits(), picture.constScanLine(band.top()) + band.left() * 4) << "the picture's own pixels, not a copy";
+    const QImage before = lent.copy();
+    EXPECT_SAME_PIXELS(before, Picture(band));
+
+    const std::string file = Path("green.bmp");
+    WriteSolidBitmap(file, 743, 187, 0x00C000);
+    Load(file);
+    EXPECT_SAME_PIXELS(lent, before);
+    // A place the picture does not cover is painted as before: here the new picture is
+    // smaller than the panel's right column.
+    WriteSolidBitmap(file, 20, 20, 0x00C000);
+    Load(file);
+    EXPECT_SAME_PIXELS(panel.BackgroundArea(band), RealForm::PanelFill().copy(band));
+    EXPECT_EQ(panel.BackgroundArea(band).pixel(30, 0), QColor(ColorToQColor(panel.Color())).rgb());
+}
+
 TEST_F(PaintTest, ALoadRepaintsThePanelAtOnceAndTheBandsAtTheirNextPaint)
 {
     const std::string file = Path("green.bmp");

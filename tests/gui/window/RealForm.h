@@ -109,6 +109,13 @@ public:
         return Form1->LMDPanelFill2->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
+    // The panel's own content, without the bands over it: what it lends them as background.
+    static QImage PanelFill()
+    {
+        const TLMDPanelFill& panel = *Form1->LMDPanelFill2;
+        return panel.BackgroundArea(QRect(0, 0, panel.Width(), panel.Height()));
+    }
+
     // What the window's surface holds now, without painting anything: the offscreen
     // platform's screen is the window's backing store.
     static QImage OnScreenPanel()

@@ -48,7 +48,7 @@ protected:
         F.emplace();
         F->HoldTimers();
         F->ShowAndPaint();
-        FBuiltInPixel = Form1->LMDPanelFill2->RenderedImage().pixel(kProbe);
+        FBuiltInPixel = RealForm::PanelFill().pixel(kProbe);
     }
 
     void TearDown() override
@@ -82,10 +82,10 @@ protected:
         WriteBytes(FDir.filePath("2pip.wav").toStdString(), MakeWave(TestTone {.Seconds = 0.05}));
     }
 
-    // Which picture the panel renders: 'I' the built-in one, 'A' the first file, 'B' the second.
+    // Which picture the panel shows: 'I' the built-in one, 'A' the first file, 'B' the second.
     char Shown() const
     {
-        const QRgb pixel = Form1->LMDPanelFill2->RenderedImage().pixel(kProbe);
+        const QRgb pixel = RealForm::PanelFill().pixel(kProbe);
         if (pixel == kFirstColour)
             return 'A';
         if (pixel == kSecondColour)
@@ -234,7 +234,7 @@ TEST_F(ShowCycleTest, TheStoppedTopBandShowsOnlyTheNewPictureFromTheSwapOn)
     while (band.TextTopNow() + 21 * band.Geometry().LineHeight > -8)
         band.TimerStep();
     const QRect place = band.BoundsRect();
-    ASSERT_NE(RealForm::OnScreenPanel().copy(place), Form1->LMDPanelFill2->RenderedImage().copy(place));
+    ASSERT_NE(RealForm::OnScreenPanel().copy(place), RealForm::PanelFill().copy(place));
 
     ShowTicks = 118;
     F->Tick();
