@@ -273,7 +273,6 @@ void TLMDScrollText::TakeBackground()
 
 void TLMDScrollText::FrameChanged()
 {
-    FFrameValid = false;
     FShownValid = false;
 }
 
@@ -340,23 +339,12 @@ void TLMDScrollText::BlendLine(const CachedLine& Line, int Top, QImage& Target, 
 
 void TLMDScrollText::Paint(QPainter& Canvas)
 {
-    PrepareFrame();
-    const int top = TextTopNow();
-    const QSize size(std::max(1, Width()), std::max(1, Height()));
-    if (FFrame.size() != size) {
-        FFrame = QImage(size, QImage::Format_RGB32);
-        FFrame.fill(ColorToQColor(Color()));
-        FFrameValid = false;
-    }
-    if (!FFrameValid || FFrameTop != top) {
-        ComposeFrame(FFrame, QPoint(0, 0), top, FFrame.rect());
-        FFrameTop = top;
-        FFrameValid = true;
-    }
-    FShownTop = top;
+    // A paint of the window (an expose, a new picture) is rare: its frame is composed in a
+    // scratch image, and the band keeps no frame of its own between paints.
+    Canvas.drawImage(0, 0, Frame());
+    FShownTop = TextTopNow();
     FShownValid = true;
     FShownAt.reset();
-    Canvas.drawImage(0, 0, FFrame);
 }
 
 std::optional<QRect> TLMDScrollText::PaintSurface(QImage& Surface, QPoint Origin)

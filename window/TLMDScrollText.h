@@ -3,9 +3,10 @@
 //
 // Each line's three copies are composed once into a cached image when the first line comes into
 // view, one byte a pixel into the band's few colours; a frame is then a copy of the band's
-// background with the cached lines in view laid over it. A step composes its frame straight
-// into the window's surface and puts the band's rectangle alone on the screen; a paint of the
-// window composes it off screen and draws it in one copy.
+// background with the cached lines in view laid over it. A step recomposes, straight in the
+// window's surface, only where the text was and where it goes, and puts those rows alone on
+// the screen; a paint of the window composes the frame in a scratch image and draws it in one
+// copy.
 #pragma once
 
 #include "platform/classes/TStrings.h"
@@ -85,7 +86,7 @@ public:
     // One step of the band's timer; public so that tests can drive the band without waiting.
     void TimerStep();
 
-    // The frame of the current step, as the band puts it on the screen; for tests.
+    // The frame of the current step, as the band puts it on the screen.
     QImage Frame();
 
     static const PropertyTable& Properties();
@@ -139,9 +140,6 @@ private:
     std::vector<QRgb> FPalette;
     QImage FBackground;
     bool FBackgroundStale = true;
-    QImage FFrame;  // for paints of the window
-    int FFrameTop = 0;
-    bool FFrameValid = false;
     // What the screen shows of the band: a step that would show the same is not drawn.
     int FShownTop = 0;
     bool FShownValid = false;

@@ -132,6 +132,18 @@ bool TWinControl::CoveredByOpaqueControl(const QRect& Area) const
     return false;
 }
 
+bool TWinControl::CoveredByChildWindow(const QRect& Area) const
+{
+    // A child window covers the graphic controls under it whole: what they would paint there
+    // never shows, so they are not painted, and hold nothing for it.
+    for (const TControl* control : FControls) {
+        const auto* window = dynamic_cast<const TWinControl*>(control);
+        if (window && window->Visible() && window->BoundsRect().contains(Area))
+            return true;
+    }
+    return false;
+}
+
 void TWinControl::PaintWindow(QPainter& Painter, const QRect& Area) const
 {
     Painter.fillRect(Area, ColorToQColor(Color()));
@@ -145,7 +157,7 @@ void TWinControl::PaintControls(QPainter& Painter, const QRect& Area)
             continue;
         const QRect bounds = graphic->BoundsRect();
         const QRect clip = bounds.intersected(Area);
-        if (clip.isEmpty())
+        if (clip.isEmpty() || CoveredByChildWindow(bounds))
             continue;
         Painter.save();
         Painter.setClipRect(clip);

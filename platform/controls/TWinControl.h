@@ -47,6 +47,7 @@ protected:
     virtual void PaintWindow(QPainter& Painter, const QRect& Area) const;
     void PaintControls(QPainter& Painter, const QRect& Area);
     bool CoveredByOpaqueControl(const QRect& Area) const;
+    bool CoveredByChildWindow(const QRect& Area) const;
 
     void BoundsChanged() override;
     void VisibleChanged() override;
