@@ -40,7 +40,7 @@ capture() {
   awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }'
 }
 faces() { convert "$1" -format '%[fx:int(mean * w * h + 0.5)]' info:; }
-differing() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ print int($1) }'; }
+differing() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk '{ print int($1) }'; }
 
 for ((round = 1; round <= rounds; round++)); do
   folder=$(e2e_new_folder "show-$round")
