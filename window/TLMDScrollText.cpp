@@ -107,8 +107,9 @@ void TLMDScrollText::TimerStep()
         return;
     ++FStep;
     // Text moves by fractions of a pixel per step: a step that lands on the same whole pixel
-    // shows exactly what is already on the screen, and is not drawn again.
-    if (FBackgroundStale || !FShownValid || TextTopNow() != FShownTop)
+    // shows exactly what is already on the screen, and is not drawn again. A stale background
+    // matters only to a transparent band, the one kind that shows it.
+    if ((FBackgroundStale && FTransparent) || !FShownValid || TextTopNow() != FShownTop)
         DrawFrameNow();
     if (FStep > FGeometry.Steps)
         FStep = 0;
@@ -355,13 +356,14 @@ std::optional<QRect> TLMDScrollText::PaintSurface(QImage& Surface, QPoint Origin
     const int top = TextTopNow();
     // Where the surface still holds the last frame, the pixels that differ lie where the text
     // was or where it goes; everywhere else both frames show the background.
+    const QRect band(0, 0, Width(), Height());
     const bool holdsLastFrame = FShownValid && FShownAt == Origin;
-    const QRect changed = holdsLastFrame ? InkAt(FShownTop) | InkAt(top) : QRect(0, 0, Width(), Height());
+    const QRect changed = holdsLastFrame ? (InkAt(FShownTop) | InkAt(top)).intersected(band) : band;
     FShownTop = top;
     FShownValid = true;
     FShownAt = Origin;
     ComposeFrame(Surface, Origin, top, changed);
-    return changed.intersected(QRect(0, 0, Width(), Height()));
+    return changed;
 }
 
 QImage TLMDScrollText::Frame()
