@@ -32,12 +32,10 @@ now() { date +%s.%N; }
 # capture OUT: the band's yellow faces as a black-and-white image; prints the capture's
 # time, the middle of the capture.
 capture() {
-  local before after
-  before=$(now)
-  import -window root -crop "${bw}x${bh}+$((E2E_CX + bx))+$((E2E_CY + by))" +repage "$1.png"
-  after=$(now)
+  local t
+  t=$(e2e_timed_shot "$1.png" "${bw}x${bh}+$((E2E_CX + bx))+$((E2E_CY + by))")
   convert "$1.png" -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' "$1"
-  awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }'
+  echo "$t"
 }
 faces() { convert "$1" -format '%[fx:int(mean * w * h + 0.5)]' info:; }
 differing() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | awk '{ print int($1) }'; }

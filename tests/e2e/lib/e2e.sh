@@ -297,9 +297,19 @@ e2e_client_size_is() {
 
 # ---- pictures -----------------------------------------------------------------------------
 
-# e2e_shot FILE: a screenshot of the whole screen.
+# e2e_shot FILE [GEOMETRY]: a screenshot of the whole screen, or of GEOMETRY ("WxH+X+Y").
 e2e_shot() {
-  import -window root "$1"
+  import -window root ${2:+-crop "$2" +repage} "$1"
+}
+
+# e2e_timed_shot FILE [GEOMETRY]: e2e_shot, and prints when it was taken: the middle of the
+# capture, in seconds since the epoch.
+e2e_timed_shot() {
+  local before after
+  before=$(date +%s.%N)
+  e2e_shot "$@"
+  after=$(date +%s.%N)
+  awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }'
 }
 
 # e2e_crop IMAGE X Y W H OUT

@@ -28,19 +28,11 @@ text_in_view() {
 e2e_poll 30 text_in_view || e2e_fail "no text came into the lower band within 30 s"
 
 # Two screenshots 1.5 s apart, each timed by the middle of its capture.
-now() { date +%s.%N; }
-shot_at() {
-  local before after
-  before=$(now)
-  e2e_shot "$1"
-  after=$(now)
-  awk -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", (a + b) / 2 }'
-}
 first=$E2E_TMP/first.png
 second=$E2E_TMP/second.png
-t1=$(shot_at "$first")
+t1=$(e2e_timed_shot "$first")
 sleep 1.5
-t2=$(shot_at "$second")
+t2=$(e2e_timed_shot "$second")
 
 # The rise: the shift that lays the second shot's yellow pixels onto the first's best.
 read -r rise score < <(awk -v h="$b4h" '
