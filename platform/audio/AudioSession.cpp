@@ -3,6 +3,7 @@
 #include "platform/audio/AudioError.h"
 #include "platform/audio/MusicFormat.h"
 #include "platform/audio/VestraAudio.h"
+#include "platform/classes/SdlAudioStart.h"
 
 #include <SDL.h>
 
@@ -75,18 +76,8 @@ AudioSession::Decoders::~Decoders()
 
 AudioSession::MixerOutput::MixerOutput(int32_t Device, uint32_t Rate)
 {
-    // Without this SDL takes SIGINT and SIGTERM for its event queue, which nothing here reads,
-    // and the program would no longer end when the session does.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    const bool eventsWereUp = SDL_WasInit(SDL_INIT_EVENTS) != 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        // SDL starts its events along with audio, and some releases (2.32 among them) leave
-        // them running when audio then fails to start.
-        if (!audioWasUp && !eventsWereUp && SDL_WasInit(SDL_INIT_EVENTS) != 0)
-            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (!StartSdlAudio())
         throw AudioError(VA_ERROR_NO_DEVICE);
-    }
     const char* name = nullptr; // SDL's choice: the system's default output
     int32_t error = VA_OK;
     if (Device != VA_DEVICE_DEFAULT) {

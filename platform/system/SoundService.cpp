@@ -1,6 +1,7 @@
 #include "platform/system/SoundService.h"
 
 #include "platform/classes/FileNames.h"
+#include "platform/classes/SdlAudioStart.h"
 #include "platform/system/CueSound.h"
 #include "platform/system/SystemLog.h"
 
@@ -115,17 +116,8 @@ bool SoundService::StartAudio()
 {
     if (FAudioStarted && SDL_WasInit(SDL_INIT_AUDIO))
         return true;
-    // Otherwise SDL turns SIGTERM into a quit event that nobody reads, and the program
-    // would no longer end on SIGTERM.
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    const bool audioWasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    const bool eventsWereUp = SDL_WasInit(SDL_INIT_EVENTS) != 0;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartSdlAudio()) {
         qCDebug(lcSystem, "no sound: %s", SDL_GetError());
-        // SDL starts its events along with audio, and some releases (2.32 among them) leave
-        // them running when audio then fails to start.
-        if (!audioWasUp && !eventsWereUp && SDL_WasInit(SDL_INIT_EVENTS) != 0)
-            SDL_QuitSubSystem(SDL_INIT_EVENTS);
         FAudioStarted = false;
         return false;
     }
